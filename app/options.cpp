@@ -1,0 +1,90 @@
+#include "options.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+
+namespace app {
+
+namespace {
+bool ParseTimePair(const std::string& text, double& a, double& b) {
+    const size_t colon = text.find(':');
+    if (colon == std::string::npos) return false;
+    try {
+        size_t used = 0;
+        a = std::stod(text.substr(0, colon), &used);
+        if (used != colon) return false;
+        const std::string rest = text.substr(colon + 1);
+        b = std::stod(rest, &used);
+        return used == rest.size();
+    } catch (...) {
+        return false;
+    }
+}
+}  // namespace
+
+std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
+    CLI::App cli{"cobbler: a casual shoe-repair game. Without options it opens a window; with --headless it runs "
+                 "without one (tests, autoplay, screenshots)."};
+    cli.set_version_flag("--version", "cobbler 0.1");
+    cli.add_flag("--headless", o.headless, "Run without a window");
+    cli.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+    auto* dt = cli.add_option("--dt", o.dt, "Fixed frame time in seconds (headless default 1/60)")
+                   ->check(CLI::Range(1e-6, 1.0));
+    cli.add_option("--seed", o.seed, "Seed of the game's random source");
+    cli.add_option("--data-dir", o.dataDir, "Folder for the save file and the analytics log");
+    cli.add_option("--scene", o.scene, "Scene to start (a name under assets/Scenes)")->capture_default_str();
+    cli.add_option("--assets", o.assetsDir, "Assets folder (holds Resources/ and Scenes/)");
+    cli.add_option("--script", o.script, "Scripted pointer input (JSON list of events)")->check(CLI::ExistingFile);
+    cli.add_option("--dump-state", o.dumpState, "Write the scene tree as JSON at exit");
+    cli.add_option("--log", o.logFile, "Copy log lines to this file");
+
+    cli.add_flag("--render", o.render, "Headless: draw every frame offscreen");
+    std::vector<std::string> shots;
+    cli.add_option("--screenshot-at", shots, "T:FILE, write a PNG of the frame at second T (repeatable)");
+    std::string size;
+    cli.add_option("--size", size, "Window size WxH (default 540x960)");
+    cli.add_flag("--fullscreen", o.fullscreen, "Open the window full screen");
+
+    cli.add_option("--haptics", o.haptics, "Vibration backend")->check(CLI::IsMember({"off", "log", "rumble"}))
+        ->capture_default_str();
+    std::string overlay;
+    cli.add_option("--sdk-overlay", overlay, "T1:T2, show the social SDK's overlay from second T1 to T2");
+
+    cli.add_flag("--autoplay", o.autoplay, "Play by itself through pointer input, as a player would");
+    cli.add_option("--days", o.days, "With --autoplay: days to play")->check(CLI::PositiveNumber);
+    cli.add_flag("--dev", o.dev, "Show developer aids");
+
+    try {
+        cli.parse(argc, argv);
+        for (const std::string& s : shots) {
+            const size_t colon = s.find(':');
+            ScreenshotRequest r;
+            try {
+                size_t used = 0;
+                r.time = std::stod(s.substr(0, colon), &used);
+                if (colon == std::string::npos || used != colon || r.time < 0) throw CLI::ValidationError("--screenshot-at", s);
+            } catch (const std::logic_error&) {
+                throw CLI::ValidationError("--screenshot-at", "expected T:FILE, got " + s);
+            }
+            r.file = s.substr(colon + 1);
+            if (r.file.empty()) throw CLI::ValidationError("--screenshot-at", "expected T:FILE, got " + s);
+            o.screenshots.push_back(r);
+        }
+        if (!size.empty()) {
+            if (std::sscanf(size.c_str(), "%dx%d", &o.width, &o.height) != 2 || o.width < 64 || o.height < 64)
+                throw CLI::ValidationError("--size", "expected WxH, got " + size);
+        }
+        if (!overlay.empty()) {
+            double a = 0, b = 0;
+            if (!ParseTimePair(overlay, a, b) || a < 0 || b < a)
+                throw CLI::ValidationError("--sdk-overlay", "expected T1:T2 with T1 <= T2, got " + overlay);
+            o.sdkOverlay = std::make_pair(a, b);
+        }
+        o.dtGiven = dt->count() > 0;
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e);
+    }
+    return std::nullopt;
+}
+
+}  // namespace app

@@ -1,0 +1,48 @@
+#pragma once
+// The command line of `cobbler`.
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace app {
+
+struct ScreenshotRequest {
+    double time = 0;
+    std::string file;
+};
+
+struct Options {
+    bool headless = false;
+    int64_t frames = -1;  // -1: until the window closes (or forever headless, with a warning)
+    double dt = 1.0 / 60.0;
+    bool dtGiven = false;
+    uint64_t seed = 1;
+    std::string dataDir;
+    std::string scene = "Game";
+    std::string assetsDir;
+    std::string script;
+    std::string dumpState;
+    std::string logFile;
+
+    // Drawing.
+    bool render = false;
+    std::vector<ScreenshotRequest> screenshots;
+    int width = 540, height = 960;
+    bool fullscreen = false;
+
+    // Outside services.
+    std::string haptics = "log";  // off | log | rumble
+    std::optional<std::pair<double, double>> sdkOverlay;
+
+    // Playing by itself, and developer aids.
+    bool autoplay = false;
+    int days = 1;
+    bool dev = false;
+};
+
+// Parses the command line. Returns an exit code to stop with (help shown, bad option), or
+// nothing to go on.
+std::optional<int> ParseOptions(int argc, char** argv, Options& options);
+
+}  // namespace app

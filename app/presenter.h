@@ -1,0 +1,25 @@
+#pragma once
+// What shows the frames: a window, an offscreen target for headless screenshots, or nothing.
+#include <memory>
+#include <string>
+
+#include "options.h"
+#include "platform/core/engine.h"
+
+namespace app {
+
+class Presenter {
+public:
+    virtual ~Presenter() = default;
+    // Before each frame: window events into the input. False when the player closed the window.
+    virtual bool PollEvents(eng::Input& input) { return true; }
+    // Real time of the last frame (windowed); the headless runner uses its fixed time step.
+    virtual float FrameTime() { return 1.0f / 60.0f; }
+    // After each frame (the engine has drawn it): show it, take screenshots that are due.
+    virtual bool EndFrame(double time) { return true; }
+};
+
+// A window, or headless drawing with --render, or nothing. Null with `error` set on failure.
+std::unique_ptr<Presenter> CreatePresenter(const Options& options, std::string& error);
+
+}  // namespace app

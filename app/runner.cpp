@@ -1,0 +1,86 @@
+#include "runner.h"
+
+#include <fstream>
+#include <iostream>
+
+#include "platform/core/assets.h"
+#include "platform/core/engine.h"
+#include "platform/core/files.h"
+#include "platform/core/log.h"
+#include "presenter.h"
+#include "script_input.h"
+
+namespace app {
+
+namespace {
+constexpr int kExitOk = 0;
+constexpr int kExitBadInput = 2;
+
+bool WriteDump(const std::string& file) {
+    eng::Engine& engine = eng::Engine::Get();
+    eng::Json doc = eng::Json::object();
+    doc["scene"] = engine.ActiveSceneName();
+    doc["frame"] = engine.FrameCount();
+    doc["time"] = engine.Time();
+    doc["objects"] = engine.GetScene().Dump();
+    return eng::files::WriteAll(file, doc.dump(1));
+}
+}  // namespace
+
+int Run(const Options& options) {
+    if (!options.logFile.empty() && !eng::SetLogFile(options.logFile)) {
+        std::cerr << "error: cannot write the log file " << options.logFile << "\n";
+        return kExitBadInput;
+    }
+    if (!options.assetsDir.empty()) eng::assets::SetRoot(options.assetsDir);
+    if (!options.dataDir.empty()) eng::files::SetDataFolder(options.dataDir);
+    if (!eng::files::EnsureFolder(eng::files::DataFolder())) {
+        eng::LogError("cannot create the data folder " + eng::files::DataFolder());
+        return kExitBadInput;
+    }
+
+    eng::Engine& engine = eng::Engine::Get();
+    engine.Rng().Seed(options.seed);
+
+    std::unique_ptr<ScriptInput> script;
+    std::string error;
+    int exitCode = kExitOk;
+    try {
+        if (!options.script.empty()) {
+            script = std::make_unique<ScriptInput>(ScriptInput::FromFile(options.script));
+            engine.AddInputSource(script.get());
+        }
+        auto presenter = CreatePresenter(options, error);
+        if (!presenter) {
+            eng::LogError(error);
+            return kExitBadInput;
+        }
+        engine.LoadSceneNow(options.scene);
+
+        const bool fixedStep = options.headless || options.dtGiven;
+        if (options.headless && options.frames < 0 && !options.autoplay)
+            eng::LogWarning("headless without --frames runs until interrupted");
+        for (int64_t frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+            if (!presenter->PollEvents(engine.GetInput())) break;
+            const float dt = fixedStep ? static_cast<float>(options.dt) : presenter->FrameTime();
+            engine.RunFrame(dt);
+            if (!presenter->EndFrame(engine.Time())) {
+                exitCode = kExitBadInput;
+                break;
+            }
+        }
+    } catch (const eng::LoadError& e) {
+        eng::LogError(e.what());
+        exitCode = kExitBadInput;
+    }
+
+    if (!options.dumpState.empty() && !WriteDump(options.dumpState)) {
+        eng::LogError("cannot write " + options.dumpState);
+        exitCode = kExitBadInput;
+    }
+    if (script) engine.RemoveInputSource(script.get());
+    engine.Shutdown();
+    return exitCode;
+}
+
+}  // namespace app

@@ -1,0 +1,69 @@
+#include "script_input.h"
+
+#include <algorithm>
+
+#include "platform/core/assets.h"
+
+namespace app {
+
+std::vector<ScriptEvent> ScriptInput::Parse(const eng::Json& doc, const std::string& file) {
+    eng::LoadContext ctx(file);
+    if (!doc.is_array()) ctx.Fail("a script is a list of events");
+    std::vector<ScriptEvent> events;
+    for (size_t i = 0; i < doc.size(); ++i) {
+        eng::FieldScope scope(ctx, "[" + std::to_string(i) + "]");
+        const eng::Json& e = doc[i];
+        if (!e.is_object()) ctx.Fail("an event is an object");
+        ScriptEvent ev;
+        const bool hasFrame = e.contains("frame"), hasTime = e.contains("t");
+        if (hasFrame == hasTime) ctx.Fail("an event has either \"frame\" or \"t\"");
+        if (hasFrame) {
+            if (!e["frame"].is_number_integer() || e["frame"].get<int64_t>() < 0) ctx.Fail("\"frame\" is a whole number >= 0");
+            ev.frame = e["frame"].get<int64_t>();
+        } else {
+            if (!e["t"].is_number() || e["t"].get<double>() < 0) ctx.Fail("\"t\" is a number of seconds >= 0");
+            ev.byFrame = false;
+            ev.time = e["t"].get<double>();
+        }
+        int kinds = 0;
+        for (auto [name, kind] : {std::pair{"down", eng::PointerEventKind::Down}, std::pair{"move", eng::PointerEventKind::Move},
+                                  std::pair{"up", eng::PointerEventKind::Up}}) {
+            if (e.contains(name)) {
+                ++kinds;
+                ev.pointer.kind = kind;
+            }
+        }
+        if (kinds != 1) ctx.Fail("an event has exactly one of \"down\", \"move\", \"up\"");
+        for (const char* axis : {"x", "y"}) {
+            if (!e.contains(axis) || !e[axis].is_number()) ctx.Fail(std::string("an event needs a number \"") + axis + "\"");
+        }
+        ev.pointer.position = {e["x"].get<float>(), e["y"].get<float>()};
+        for (auto it = e.begin(); it != e.end(); ++it) {
+            static const char* known[] = {"frame", "t", "down", "move", "up", "x", "y"};
+            if (std::none_of(std::begin(known), std::end(known), [&](const char* k) { return it.key() == k; }))
+                ctx.Fail("unknown member \"" + it.key() + "\"");
+        }
+        events.push_back(ev);
+    }
+    return events;
+}
+
+ScriptInput ScriptInput::FromFile(const std::string& file) {
+    eng::LoadContext ctx(file);
+    return ScriptInput(Parse(eng::assets::ReadJsonFile(file, ctx), file));
+}
+
+void ScriptInput::Feed(eng::Input& input, int64_t frame, double time) {
+    // Events keep their file order; each is fed once its frame or its time has come.
+    // `time` is the time at the start of this frame: an event at t is fed before the first
+    // frame that starts at or after t.
+    while (next_ < events_.size()) {
+        const ScriptEvent& e = events_[next_];
+        const bool due = e.byFrame ? e.frame <= frame : e.time <= time + 1e-9;
+        if (!due) break;
+        input.QueuePointer(e.pointer);
+        ++next_;
+    }
+}
+
+}  // namespace app

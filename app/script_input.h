@@ -1,0 +1,36 @@
+#pragma once
+// Scripted pointer input for headless runs: a JSON list of events
+//   {"frame": 10, "down": true, "x": 540, "y": 960}   or   {"t": 1.5, "move": true, "x": 600, "y": 900}
+// with "down", "move" or "up", in pixels from the bottom-left corner. Every event whose frame or
+// time has come is fed before that frame, so a press and a release inside one frame are both seen.
+#include <string>
+#include <vector>
+
+#include "platform/core/input.h"
+#include "platform/core/reflect.h"
+
+namespace app {
+
+struct ScriptEvent {
+    bool byFrame = true;
+    int64_t frame = 0;
+    double time = 0;
+    eng::PointerEvent pointer;
+};
+
+class ScriptInput final : public eng::InputSource {
+public:
+    // Throws eng::LoadError naming the file and the event.
+    static std::vector<ScriptEvent> Parse(const eng::Json& doc, const std::string& file);
+    static ScriptInput FromFile(const std::string& file);
+    explicit ScriptInput(std::vector<ScriptEvent> events) : events_(std::move(events)) {}
+
+    void Feed(eng::Input& input, int64_t frame, double time) override;
+    bool Finished() const { return next_ >= events_.size(); }
+
+private:
+    std::vector<ScriptEvent> events_;
+    size_t next_ = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,1 @@
+// The game library's anchor: component types register themselves from their own files.

@@ -1,0 +1,111 @@
+#pragma once
+// Assets: files under assets/Resources/ named by resource path (the file's path without its
+// extension), scenes under assets/Scenes/. Loaded assets are shared and cached.
+//
+// JSON resources carry their kind in "type": "Prefab" (an object template), a data asset's
+// class name (levels, presets...), or an engine kind ("Material", "AnimationClip"...).
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/reflect.h"
+#include "platform/core/scene.h"
+
+namespace eng {
+
+class Asset : public Object {
+public:
+    using Super = void;
+    static const TypeInfo& StaticType();
+    virtual const TypeInfo& Type() const { return StaticType(); }
+    const std::string& ResourcePath() const { return resourcePath_; }
+    void SetResourcePath(std::string path) { resourcePath_ = std::move(path); }
+
+private:
+    std::string resourcePath_;
+};
+
+// An editor-authored record of reflected fields (levels, presets, progressions).
+class DataAsset : public Asset {
+    ENG_TYPE(DataAsset, Asset)
+};
+
+// An object template: a tree of objects outside the scene, copied by Instantiate.
+class Prefab : public Asset {
+    ENG_TYPE(Prefab, Asset)
+public:
+    Prefab() = default;
+    Prefab(const Prefab&) = delete;
+    GameObject* Root() const { return tree_.roots.empty() ? nullptr : tree_.roots.front(); }
+    void SetTree(DetachedTree tree) { tree_ = std::move(tree); }
+
+private:
+    DetachedTree tree_;
+};
+
+namespace assets {
+
+// The folder that holds Resources/ and Scenes/.
+void SetRoot(std::string folder);
+const std::string& Root();
+std::string ScenePath(const std::string& sceneName);
+
+// A resource path is relative, without "..", backslashes or a drive; anything else is refused.
+bool IsSafeResourcePath(std::string_view path);
+// The file for a resource path with the given extension ("json", "png"...).
+std::string ResourceFile(std::string_view path, std::string_view extension);
+
+// Reads and parses a JSON file; a missing file or a syntax error is a LoadError naming the file.
+Json ReadJsonFile(const std::string& file, LoadContext& ctx);
+
+// How one kind of asset is made from its file.
+using AssetLoader = std::function<std::shared_ptr<Asset>(const std::string& file, const std::string& resourcePath,
+                                                         const TypeInfo& requested, LoadContext& ctx)>;
+void RegisterLoader(const TypeInfo& kind, std::string extension, AssetLoader loader);
+
+// Loads (or finds in the cache) the asset of kind `type` at `path`; throws LoadError.
+std::shared_ptr<Asset> LoadOrThrow(const TypeInfo& type, std::string_view path);
+// The same, returning null with a warning instead.
+std::shared_ptr<Asset> Load(const TypeInfo& type, std::string_view path);
+// Every asset of kind `type` under `folder` (and its subfolders), sorted by file name.
+std::vector<std::shared_ptr<Asset>> LoadAll(const TypeInfo& type, std::string_view folder);
+// Forgets cached assets (tests).
+void ClearCache();
+
+}  // namespace assets
+
+template <class T>
+std::shared_ptr<T> Load(std::string_view path) {
+    return std::static_pointer_cast<T>(assets::Load(T::StaticType(), path));
+}
+template <class T>
+std::vector<std::shared_ptr<T>> LoadAll(std::string_view folder) {
+    std::vector<std::shared_ptr<T>> out;
+    for (auto& a : assets::LoadAll(T::StaticType(), folder)) out.push_back(std::static_pointer_cast<T>(a));
+    return out;
+}
+inline std::shared_ptr<Prefab> LoadPrefab(std::string_view path) { return Load<Prefab>(path); }
+
+// Asset references in authored files are resource paths.
+template <class T>
+struct FieldCodec<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, T>>> {
+    static Json Save(const std::shared_ptr<T>& a) {
+        if (!a) return nullptr;
+        return a->ResourcePath();
+    }
+    static void Load(std::shared_ptr<T>& a, const Json& j, LoadContext& ctx) {
+        a.reset();
+        if (j.is_null()) return;
+        if (!j.is_string()) ctx.Fail("expected a resource path");
+        try {
+            a = std::static_pointer_cast<T>(assets::LoadOrThrow(T::StaticType(), j.get<std::string>()));
+        } catch (const LoadError& e) {
+            if (e.File() == ctx.File()) throw;
+            ctx.Fail(e.what());
+        }
+    }
+};
+
+}  // namespace eng

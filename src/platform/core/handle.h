@@ -1,0 +1,84 @@
+#pragma once
+// Safe handles to engine objects: a slot index and a generation. Once an object is destroyed its
+// slot's generation moves on and every handle to it reads as empty.
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+#include <vector>
+
+namespace eng {
+
+class Object;
+
+class ObjectRegistry {
+public:
+    struct Slot {
+        Object* object = nullptr;
+        uint32_t generation = 1;
+    };
+    static uint32_t Register(Object* object);  // returns the slot index
+    static void Unregister(uint32_t index);
+    static Object* Resolve(uint32_t index, uint32_t generation) {
+        if (index >= slots_.size()) return nullptr;
+        const Slot& s = slots_[index];
+        return s.generation == generation ? s.object : nullptr;
+    }
+    static uint32_t GenerationOf(uint32_t index) { return slots_[index].generation; }
+    static size_t LiveCount() { return slots_.size() - freeList_.size(); }
+
+private:
+    static inline std::vector<Slot> slots_;
+    static inline std::vector<uint32_t> freeList_;
+};
+
+// Base of everything a handle can point at (scene objects and components).
+class Object {
+public:
+    Object() : slot_(ObjectRegistry::Register(this)), generation_(ObjectRegistry::GenerationOf(slot_)) {}
+    Object(const Object&) : Object() {}
+    Object& operator=(const Object&) { return *this; }
+    virtual ~Object() { ObjectRegistry::Unregister(slot_); }
+
+    uint32_t HandleSlot() const { return slot_; }
+    uint32_t HandleGeneration() const { return generation_; }
+
+private:
+    uint32_t slot_;
+    uint32_t generation_;
+};
+
+template <class T>
+class Handle {
+public:
+    Handle() = default;
+    Handle(std::nullptr_t) {}
+    Handle(const T* object) {
+        if (object) {
+            index_ = object->HandleSlot();
+            generation_ = object->HandleGeneration();
+        }
+    }
+    template <class U>
+    Handle(const Handle<U>& other) requires std::is_convertible_v<U*, T*>
+        : index_(other.RawIndex()), generation_(other.RawGeneration()) {}
+
+    T* Get() const { return generation_ ? static_cast<T*>(ObjectRegistry::Resolve(index_, generation_)) : nullptr; }
+    T* operator->() const { return Get(); }
+    T& operator*() const { return *Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+    bool IsNull() const { return Get() == nullptr; }
+    // True when the handle was set to an object, alive or not.
+    bool WasSet() const { return generation_ != 0; }
+
+    bool operator==(const Handle& o) const { return index_ == o.index_ && generation_ == o.generation_; }
+    bool operator==(const T* o) const { return *this == Handle(o); }
+
+    uint32_t RawIndex() const { return index_; }
+    uint32_t RawGeneration() const { return generation_; }
+
+private:
+    uint32_t index_ = 0;
+    uint32_t generation_ = 0;  // 0 never names a live object
+};
+
+}  // namespace eng

@@ -1,0 +1,42 @@
+#include "platform/render/mesh.h"
+
+#include <algorithm>
+
+namespace eng {
+
+ENG_REGISTER(Mesh)
+
+void Mesh::Reflect(TypeBuilder<Mesh>& t) {
+    t.Field("vertices", &Mesh::vertices).Field("triangles", &Mesh::triangles).Field("uv", &Mesh::uv)
+        .Field("normals", &Mesh::normals).Field("colors", &Mesh::colors);
+}
+
+void Mesh::RecalculateNormals() {
+    normals.assign(vertices.size(), Vec3(0));
+    for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
+        const uint32_t a = triangles[i], b = triangles[i + 1], c = triangles[i + 2];
+        if (a >= vertices.size() || b >= vertices.size() || c >= vertices.size()) continue;
+        // Clockwise from the front in a left-handed frame: (b - a) x (c - a) points out.
+        const Vec3 n = glm::cross(vertices[b] - vertices[a], vertices[c] - vertices[a]);
+        normals[a] += n;
+        normals[b] += n;
+        normals[c] += n;
+    }
+    for (Vec3& n : normals) {
+        const float len = glm::length(n);
+        n = len > 1e-12f ? n / len : Vec3(0, 1, 0);
+    }
+    MarkChanged();
+}
+
+Bounds Mesh::ComputeBounds() const {
+    if (vertices.empty()) return {};
+    Bounds b{vertices[0], vertices[0]};
+    for (const Vec3& v : vertices) {
+        b.min = glm::min(b.min, v);
+        b.max = glm::max(b.max, v);
+    }
+    return b;
+}
+
+}  // namespace eng

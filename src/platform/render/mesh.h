@@ -1,0 +1,42 @@
+#pragma once
+// A triangle mesh on the CPU: positions, triangles, texture coordinates, normals, colours.
+// Drawing uploads it when its version changes; colliders copy it when it is assigned.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/assets.h"
+#include "platform/core/math.h"
+
+namespace eng {
+
+struct Bounds {
+    Vec3 min{0}, max{0};
+    Vec3 Center() const { return (min + max) * 0.5f; }
+    Vec3 Size() const { return max - min; }
+};
+
+class Mesh : public Asset {
+    ENG_TYPE(Mesh, Asset)
+public:
+    std::vector<Vec3> vertices;
+    std::vector<uint32_t> triangles;  // three indices per triangle, clockwise seen from the front
+    std::vector<Vec2> uv;             // uv0, one per vertex (or empty)
+    std::vector<Vec3> normals;        // one per vertex (or empty)
+    std::vector<Color> colors;        // one per vertex (or empty)
+
+    // Smooth normals from the triangles (area weighted).
+    void RecalculateNormals();
+    Bounds ComputeBounds() const;
+    size_t TriangleCount() const { return triangles.size() / 3; }
+    // Call after changing the arrays so that drawing uploads them again.
+    void MarkChanged() { ++version_; }
+    uint64_t Version() const { return version_; }
+
+    static void Reflect(TypeBuilder<Mesh>& t);
+
+private:
+    uint64_t version_ = 1;
+};
+
+}  // namespace eng

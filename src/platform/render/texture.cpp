@@ -1,0 +1,96 @@
+#include "platform/render/texture.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+ENG_REGISTER(Texture)
+
+Rgba8 ToRgba8(const Color& c) {
+    auto q = [](float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f)); };
+    return {q(c.r), q(c.g), q(c.b), q(c.a)};
+}
+Color ToColor(const Rgba8& c) { return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f}; }
+
+PixelRect PixelRect::Union(const PixelRect& o) const {
+    if (Empty()) return o;
+    if (o.Empty()) return *this;
+    const int x0 = std::min(x, o.x), y0 = std::min(y, o.y);
+    const int x1 = std::max(x + width, o.x + o.width), y1 = std::max(y + height, o.y + o.height);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Texture::Texture(int width, int height, const Color& fill) { Resize(width, height, fill); }
+
+void Texture::Resize(int width, int height, const Color& fill) {
+    width_ = std::max(1, width);
+    height_ = std::max(1, height);
+    pixels_.assign(static_cast<size_t>(width_) * height_, ToRgba8(fill));
+    Touch(0, 0, width_, height_);
+}
+
+static int Wrap(int v, int n) {
+    const int m = v % n;
+    return m < 0 ? m + n : m;
+}
+
+Rgba8& Texture::At(int x, int y) {
+    return pixels_[static_cast<size_t>(Wrap(y, height_)) * width_ + Wrap(x, width_)];
+}
+const Rgba8& Texture::At(int x, int y) const {
+    return pixels_[static_cast<size_t>(Wrap(y, height_)) * width_ + Wrap(x, width_)];
+}
+
+void Texture::Touch(int x, int y, int w, int h) { dirty_ = dirty_.Union({x, y, w, h}); }
+
+void Texture::SetPixel(int x, int y, const Color& c) { SetPixel8(x, y, ToRgba8(c)); }
+
+void Texture::SetPixel8(int x, int y, Rgba8 c) {
+    if (pixels_.empty()) return;
+    x = Wrap(x, width_);
+    y = Wrap(y, height_);
+    pixels_[static_cast<size_t>(y) * width_ + x] = c;
+    Touch(x, y, 1, 1);
+}
+
+std::vector<Color> Texture::GetPixels() const {
+    std::vector<Color> out;
+    out.reserve(pixels_.size());
+    for (const Rgba8& p : pixels_) out.push_back(ToColor(p));
+    return out;
+}
+
+void Texture::SetPixels(const std::vector<Color>& pixels) {
+    const size_t n = std::min(pixels.size(), pixels_.size());
+    for (size_t i = 0; i < n; ++i) pixels_[i] = ToRgba8(pixels[i]);
+    Touch(0, 0, width_, height_);
+}
+
+void Texture::SetPixels8(std::vector<Rgba8> pixels) {
+    if (pixels.size() == pixels_.size()) pixels_ = std::move(pixels);
+    Touch(0, 0, width_, height_);
+}
+
+void Texture::UvToPixel(const Vec2& uv, int& x, int& y) const {
+    x = Wrap(static_cast<int>(std::floor(uv.x * width_)), std::max(1, width_));
+    y = Wrap(static_cast<int>(std::floor(uv.y * height_)), std::max(1, height_));
+}
+
+Color Texture::Sample(const Vec2& uv) const {
+    if (pixels_.empty()) return {};
+    const float fx = uv.x * width_ - 0.5f, fy = uv.y * height_ - 0.5f;
+    const int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
+    const float tx = fx - x0, ty = fy - y0;
+    const Color a = Lerp(GetPixel(x0, y0), GetPixel(x0 + 1, y0), tx);
+    const Color b = Lerp(GetPixel(x0, y0 + 1), GetPixel(x0 + 1, y0 + 1), tx);
+    return Lerp(a, b, ty);
+}
+
+void Texture::Apply() {
+    pending_ = pending_.Union(dirty_);
+    dirty_ = {};
+    ++version_;
+}
+
+}  // namespace eng

@@ -1,0 +1,75 @@
+#pragma once
+// A texture whose pixels live on the CPU: 8-bit RGBA, repeat wrap, a mipmap chain made on upload.
+// Changes are uploaded explicitly, and only the changed region is sent.
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/assets.h"
+#include "platform/core/math.h"
+
+namespace eng {
+
+struct Rgba8 {
+    uint8_t r = 0, g = 0, b = 0, a = 255;
+    bool operator==(const Rgba8&) const = default;
+};
+Rgba8 ToRgba8(const Color& c);  // each channel rounded to the nearest of 256 steps
+Color ToColor(const Rgba8& c);
+
+struct PixelRect {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool Empty() const { return width <= 0 || height <= 0; }
+    PixelRect Union(const PixelRect& o) const;
+};
+
+class Texture : public Asset {
+    ENG_TYPE(Texture, Asset)
+public:
+    Texture() = default;
+    Texture(int width, int height, const Color& fill = Color(1, 1, 1, 1));
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    void Resize(int width, int height, const Color& fill = Color(1, 1, 1, 1));
+
+    // Pixel (0, 0) is the bottom-left; coordinates outside wrap around.
+    Color GetPixel(int x, int y) const { return ToColor(At(x, y)); }
+    void SetPixel(int x, int y, const Color& c);
+    Rgba8 GetPixel8(int x, int y) const { return At(x, y); }
+    void SetPixel8(int x, int y, Rgba8 c);
+    std::vector<Color> GetPixels() const;
+    void SetPixels(const std::vector<Color>& pixels);  // width * height, row by row from the bottom
+    const std::vector<Rgba8>& Pixels8() const { return pixels_; }
+    void SetPixels8(std::vector<Rgba8> pixels);
+    // Bilinear sample at texture coordinate uv (repeat wrap).
+    Color Sample(const Vec2& uv) const;
+    // Where uv falls, in pixels.
+    void UvToPixel(const Vec2& uv, int& x, int& y) const;
+
+    // Makes the changes since the last upload visible to drawing. Without a GL context this only
+    // records the region; the renderer sends it on its next frame.
+    void Apply();
+    // For the renderer: the region changed since it last uploaded, and a count of applies.
+    const PixelRect& PendingRegion() const { return pending_; }
+    void ClearPendingRegion() { pending_ = {}; }
+    uint64_t Version() const { return version_; }
+    bool filterPoint = false;  // nearest-neighbour instead of linear filtering
+    bool mipmaps = true;
+
+    // For the renderer's cache of GPU objects.
+    mutable uint32_t gpuHandle = 0;
+    mutable uint64_t gpuVersion = 0;
+
+private:
+    Rgba8& At(int x, int y);
+    const Rgba8& At(int x, int y) const;
+    void Touch(int x, int y, int w, int h);
+
+    int width_ = 0, height_ = 0;
+    std::vector<Rgba8> pixels_;
+    PixelRect dirty_{};    // changed since the last Apply
+    PixelRect pending_{};  // applied, not yet uploaded
+    uint64_t version_ = 1;
+};
+
+}  // namespace eng
