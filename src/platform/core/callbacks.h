@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/handle.h"
@@ -14,14 +15,14 @@ namespace eng {
 template <class... Args>
 class Callbacks {
 public:
-    template <class C>
-    void Subscribe(C* object, void (C::*method)(Args...)) {
-        entries_.push_back(Make(object, method));
+    template <class C, class M>
+    void Subscribe(C* object, void (M::*method)(Args...)) requires std::is_base_of_v<M, C> {
+        entries_.push_back(Make<M>(object, method));
     }
     // Removes one subscription of this pair; false when there is none.
-    template <class C>
-    bool Unsubscribe(C* object, void (C::*method)(Args...)) {
-        const Entry probe = Make(object, method);
+    template <class C, class M>
+    bool Unsubscribe(C* object, void (M::*method)(Args...)) requires std::is_base_of_v<M, C> {
+        const Entry probe = Make<M>(object, method);
         for (auto it = entries_.begin(); it != entries_.end(); ++it) {
             if (it->target == probe.target && it->methodKey == probe.methodKey) {
                 entries_.erase(it);

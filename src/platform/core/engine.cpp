@@ -33,6 +33,7 @@ void Engine::RemoveSystem(FrameSystem* system) {
 void Engine::RemoveInputSource(InputSource* source) { std::erase(inputSources_, source); }
 
 void Engine::RunFrame(float realDeltaTime) {
+    inFrame_ = true;
     for (InputSource* s : inputSources_) s->Feed(input_, frameCount_, time_);
     input_.BeginFrame();
 
@@ -51,6 +52,7 @@ void Engine::RunFrame(float realDeltaTime) {
     for (FrameSystem* s : std::vector<FrameSystem*>(systems_[static_cast<int>(FramePhase::Render)])) s->Step(deltaTime_);
 
     ++frameCount_;
+    inFrame_ = false;
     if (!pendingScene_.empty()) {
         const std::string name = std::move(pendingScene_);
         pendingScene_.clear();
@@ -131,14 +133,11 @@ void Engine::RunDelayedCalls() {
 // ---- routines ----------------------------------------------------------------------------------
 
 void Engine::ArmRoutine(RunningRoutine& r) {
+    // Waiting "a frame" from inside a frame means the next one; from between frames (start-up,
+    // tests), the coming one.
     const RoutineWait& w = r.handle.promise().wait;
-    if (w.kind == RoutineWait::Kind::Seconds) {
-        r.due = time_ + w.seconds;
-        r.readyFrame = frameCount_ + 1;
-    } else {
-        r.due = 0;
-        r.readyFrame = frameCount_ + 1;
-    }
+    r.due = w.kind == RoutineWait::Kind::Seconds ? time_ + w.seconds : 0;
+    r.readyFrame = inFrame_ ? frameCount_ + 1 : frameCount_;
 }
 
 void Engine::AddRoutine(Component* owner, Routine::HandleType handle) {

@@ -98,6 +98,7 @@ private:
     float deltaTime_ = 0, unscaledDeltaTime_ = 0, timeScale_ = 1;
     double time_ = 0;
     int64_t frameCount_ = 0;
+    bool inFrame_ = false;
     std::vector<DelayedCall> calls_;
     uint64_t nextCallOrder_ = 0;
     std::vector<RunningRoutine> routines_;

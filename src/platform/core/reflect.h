@@ -64,7 +64,8 @@ public:
     [[noreturn]] void Fail(const std::string& message) const { throw LoadError(file_, FieldPath(), message); }
 
     void PushField(const std::string& name) {
-        path_.push_back(path_.empty() ? name : (name.starts_with('[') ? path_.back() + name : path_.back() + "." + name));
+        const bool attached = name.starts_with('[') || name.starts_with('(');
+        path_.push_back(path_.empty() ? name : (attached ? path_.back() + name : path_.back() + "." + name));
     }
     void PopField() { path_.pop_back(); }
 

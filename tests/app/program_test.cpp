@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sys/wait.h>
+
+#include "script_input.h"
+#include "support/engine_fixture.h"
+
+namespace {
+
+class Program : public testing_support::EngineTest {
+protected:
+    // Runs the real program on the temporary assets; returns its exit code and its output.
+    int RunCobbler(const std::string& args, std::string* output = nullptr) {
+        const std::string command = std::string(COBBLER_BINARY) + " --headless --assets " + AssetPath("") +
+                                    " --data-dir " + DataPath("") + " " + args + " 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        std::string text;
+        char buffer[4096];
+        while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, n);
+        const int status = pclose(pipe);
+        if (output) *output = text;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+};
+
+TEST_F(Program, DumpsTheSceneTreeAtExit) {
+    WriteAsset("Scenes/Game.json", R"({"type": "Scene", "objects": [
+        {"name": "Camera", "position": [0, 1, -2], "components": [{"type": "Camera", "fieldOfView": 50}],
+         "children": [{"name": "Effect", "active": false, "position": [0, 0, 1]}]}]})");
+    const std::string dump = DataPath("out.json");
+    ASSERT_EQ(RunCobbler("--frames 120 --dump-state " + dump), 0);
+    const auto text = eng::files::ReadAll(dump);
+    ASSERT_TRUE(text);
+    const auto doc = eng::Json::parse(*text);
+    EXPECT_EQ(doc["frame"], 120);
+    const auto& camera = doc["objects"][0];
+    EXPECT_EQ(camera["name"], "Camera");
+    EXPECT_EQ(camera["components"][0]["type"], "Camera");
+    EXPECT_EQ(camera["components"][0]["fieldOfView"], 50.0);
+    const auto& effect = camera["children"][0];
+    EXPECT_EQ(effect["active"], false);
+    EXPECT_EQ(effect["position"], eng::Json::parse("[0.0, 1.0, -1.0]"));
+    EXPECT_EQ(effect["localPosition"], eng::Json::parse("[0.0, 0.0, 1.0]"));
+}
+
+TEST_F(Program, BadInputStopsWithExitCodeTwoAndNamesTheFileAndField) {
+    WriteAsset("Scenes/Game.json", R"({"type": "Scene", "objects": [{"name": "a", "components": [{"type": "Camera", "fov": 1}]}]})");
+    std::string output;
+    EXPECT_EQ(RunCobbler("--frames 5", &output), 2);
+    EXPECT_NE(output.find("Scenes/Game.json: objects[0].components[0](Camera).fov"), std::string::npos) << output;
+
+    EXPECT_EQ(RunCobbler("--frames 5 --scene Missing", &output), 2);
+    EXPECT_NE(output.find("Scenes/Missing.json"), std::string::npos) << output;
+
+    WriteAsset("Scenes/Game.json", R"({"type": "Scene", "objects": []})");
+    WriteAsset("script.json", R"([{"frame": 1, "down": true, "x": 1}])");
+    EXPECT_EQ(RunCobbler("--frames 5 --script " + AssetPath("script.json"), &output), 2);
+    EXPECT_NE(output.find("script.json: [0]: an event needs a number \"y\""), std::string::npos) << output;
+}
+
+TEST(ScriptInput, FeedsEventsByFrameAndTimeWithSameFramePressAndRelease) {
+    const auto events = app::ScriptInput::Parse(eng::Json::parse(R"([
+        {"frame": 2, "down": true, "x": 10, "y": 20},
+        {"frame": 2, "up": true, "x": 12, "y": 22},
+        {"t": 0.06, "down": true, "x": 100, "y": 200},
+        {"t": 0.06, "move": true, "x": 110, "y": 210}
+    ])"), "script.json");
+    app::ScriptInput script(events);
+    eng::Input input;
+    struct Expect {
+        bool down, held, up;
+        float x;
+    };
+    // Frames 0..4 start at time frame/60; the timed events come with the first frame at or after 0.06 s.
+    const Expect expected[] = {{false, false, false, 0}, {false, false, false, 0}, {true, false, true, 12},
+                               {false, false, false, 12}, {true, true, false, 110}};
+    for (int frame = 0; frame < 5; ++frame) {
+        script.Feed(input, frame, frame / 60.0);
+        input.BeginFrame();
+        SCOPED_TRACE(frame);
+        EXPECT_EQ(input.PointerDown(), expected[frame].down);
+        EXPECT_EQ(input.PointerHeld(), expected[frame].held);
+        EXPECT_EQ(input.PointerUp(), expected[frame].up);
+        EXPECT_FLOAT_EQ(input.PointerPosition().x, expected[frame].x);
+    }
+    EXPECT_TRUE(script.Finished());
+}
+
+}  // namespace

@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include "support/engine_fixture.h"
+#include "test_components.h"
+
+namespace {
+
+using enginetest::Journal;
+using enginetest::Recorder;
+
+class FrameLoop : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Journal().clear();
+    }
+    void TearDown() override {
+        for (auto* p : probes_) eng::Engine::Get().RemoveSystem(p);
+        EngineTest::TearDown();
+    }
+    void AddProbes() {
+        using eng::FramePhase;
+        const std::pair<FramePhase, const char*> phases[] = {
+            {FramePhase::Physics, "physics"}, {FramePhase::Animation, "animators"},
+            {FramePhase::Tweens, "tweens"}, {FramePhase::Render, "drawing"}};
+        for (auto [phase, name] : phases) {
+            probes_.push_back(new enginetest::PhaseProbe(name));
+            eng::Engine::Get().AddSystem(phase, probes_.back());
+        }
+    }
+    Recorder* Spawn(const std::string& label) {
+        Recorder::nextLabel = label;
+        return eng::CurrentScene().CreateObject(label)->AddComponent<Recorder>();
+    }
+    std::vector<eng::FrameSystem*> probes_;
+};
+
+eng::Routine WaitOnce(Recorder* r) {
+    co_await eng::WaitFrame();
+    Journal().push_back(r->label + ".routine");
+}
+
+TEST_F(FrameLoop, RunsThePhasesInOrder) {
+    AddProbes();
+    Recorder* a = Spawn("a");
+    Frames(1);  // a.Start, a.Update
+    a->StartRoutine(WaitOnce(a));
+    a->Invoke("Hit", 0);
+    Journal().clear();
+    Frames(1);
+    const std::vector<std::string> expected = {"physics", "a.Update", "a.routine", "a.Hit",
+                                               "animators", "tweens", "drawing"};
+    EXPECT_EQ(Journal(), expected);
+}
+
+TEST_F(FrameLoop, CreationAndFirstFrameCallsFollowCreationOrder) {
+    Recorder* a = Spawn("a");
+    eng::GameObject* sleeper = eng::CurrentScene().CreateObject("b");
+    sleeper->SetActive(false);
+    Recorder::nextLabel = "b";
+    sleeper->AddComponent<Recorder>();  // on an inactive object: no creation call yet
+    Recorder* c = Spawn("c");
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"a.Awake", "c.Awake"}));
+    (void)a;
+    (void)c;
+    Journal().clear();
+    Frames(1);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"a.Start", "c.Start", "a.Update", "c.Update"}));
+    Journal().clear();
+    sleeper->SetActive(true);  // the creation call comes when first activated
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"b.Awake"}));
+    Frames(1);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"b.Awake", "b.Start", "a.Update", "b.Update", "c.Update"}));
+}
+
+TEST_F(FrameLoop, ComponentsOfInactiveObjectsGetNoCalls) {
+    Recorder* a = Spawn("a");
+    eng::GameObject* child = eng::CurrentScene().CreateObject("child", &a->transform());
+    Recorder::nextLabel = "child";
+    child->AddComponent<Recorder>();
+    Frames(1);
+    a->gameObject().SetActive(false);
+    EXPECT_FALSE(child->ActiveInHierarchy());
+    EXPECT_TRUE(child->ActiveSelf());
+    Journal().clear();
+    Frames(2);
+    EXPECT_TRUE(Journal().empty());
+}
+
+TEST_F(FrameLoop, DestroyTakesEffectAtTheEndOfTheFrame) {
+    Recorder* a = Spawn("a");
+    Recorder* b = Spawn("b");
+    eng::Callbacks<> list;
+    list.Subscribe(b, &Recorder::Hit);
+    b->Invoke("Hit", 0.1f);
+    const eng::Handle<Recorder> handle(b);
+    const eng::Handle<eng::GameObject> objectHandle(&b->gameObject());
+    eng::Destroy(&b->gameObject());
+    EXPECT_TRUE(handle);  // still there until the frame ends
+    Frames(1);
+    EXPECT_FALSE(handle);
+    EXPECT_FALSE(objectHandle);
+    EXPECT_EQ(handle.Get(), nullptr);
+    Journal().clear();
+    list.Raise();  // the destroyed subscriber is skipped
+    Frames(10);    // and its delayed call is dropped
+    for (const auto& line : Journal()) EXPECT_EQ(line.rfind("b.", 0), std::string::npos) << line;
+    EXPECT_EQ(eng::CurrentScene().Find("b"), nullptr);
+    EXPECT_EQ(eng::CurrentScene().Find("a"), &a->gameObject());
+}
+
+TEST_F(FrameLoop, DestroyingAParentTakesItsChildren) {
+    Recorder* a = Spawn("a");
+    eng::GameObject* child = eng::CurrentScene().CreateObject("child", &a->transform());
+    Recorder::nextLabel = "child";
+    child->AddComponent<Recorder>();
+    const eng::Handle<eng::GameObject> childHandle(child);
+    eng::Destroy(&a->gameObject());
+    Frames(1);
+    EXPECT_FALSE(childHandle);
+    EXPECT_EQ(eng::CurrentScene().ObjectCount(), 0u);
+    EXPECT_NE(std::find(Journal().begin(), Journal().end(), "child.OnDestroy"), Journal().end());
+}
+
+// Delayed calls and routines run on scaled time: with a time scale of 2 they come twice as fast,
+// with 0 never, while waits of one frame still resume.
+TEST_F(FrameLoop, DelayedCallsAndRoutinesFollowTheTimeScale) {
+    struct Case {
+        float scale;
+        int framesUntilCall;  // -1: never within the run
+    };
+    const Case cases[] = {{1.0f, 60}, {2.0f, 30}, {0.0f, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scale);
+        eng::Engine::Get().Shutdown();
+        Journal().clear();
+        eng::Engine::Get().SetTimeScale(c.scale);
+        Recorder* r = Spawn("r");
+        r->Invoke("Hit", 1.0f);
+        int framesWaited = 0, frameResumes = 0;
+        bool secondsDone = false;
+        auto waitSecond = [](bool* done) -> eng::Routine {
+            co_await eng::WaitSeconds(1.0f);
+            *done = true;
+        };
+        auto everyFrame = [](int* resumes) -> eng::Routine {
+            for (;;) {
+                co_await eng::WaitFrame();
+                ++*resumes;
+            }
+        };
+        r->StartRoutine(waitSecond(&secondsDone));
+        r->StartRoutine(everyFrame(&frameResumes));
+        int calledAt = -1;
+        for (int frame = 1; frame <= 90; ++frame) {
+            Frames(1);
+            if (calledAt < 0 && r->hits > 0) calledAt = frame;
+            if (calledAt < 0) framesWaited = frame;
+        }
+        EXPECT_EQ(calledAt, c.framesUntilCall);
+        EXPECT_EQ(secondsDone, c.framesUntilCall > 0);
+        EXPECT_EQ(frameResumes, 90);
+        (void)framesWaited;
+    }
+    eng::Engine::Get().SetTimeScale(1);
+}
+
+TEST_F(FrameLoop, UnknownMethodsAreWarningsNotCrashes) {
+    Recorder* r = Spawn("r");
+    EXPECT_FALSE(r->CallMethod("NoSuchMethod"));
+    r->Invoke("NoSuchMethod", 0.5f);
+    r->gameObject().SendMessage("AlsoMissing");
+    Frames(60);
+    EXPECT_TRUE(LogContains("NoSuchMethod"));
+    EXPECT_TRUE(LogContains("AlsoMissing"));
+}
+
+TEST_F(FrameLoop, ComponentsCanBeAddedAndRemovedAtRunTime) {
+    eng::GameObject* o = eng::CurrentScene().CreateObject("o");
+    Recorder::nextLabel = "added";
+    Recorder* r = o->AddComponent<Recorder>();
+    Frames(1);
+    o->RemoveComponent(r);
+    EXPECT_EQ(o->GetComponent<Recorder>(), nullptr);  // gone for lookups at once
+    Frames(1);
+    EXPECT_TRUE(o->Components().empty());
+    EXPECT_NE(std::find(Journal().begin(), Journal().end(), "added.OnDestroy"), Journal().end());
+}
+
+}  // namespace
