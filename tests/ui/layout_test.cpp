@@ -5,7 +5,7 @@
 namespace {
 
 using eng::Vec2;
-using uitest::RectSpec;
+using uitest::Placement;
 
 class Layout : public uitest::UiTest {};
 
@@ -17,13 +17,13 @@ void ExpectRect(const eng::UiRect& r, Vec2 min, Vec2 max) {
 }
 
 TEST_F(Layout, AnchoredRectanglesFollowTheScreenSize) {
-    const RectSpec centred{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}};
-    const RectSpec topRight{{1, 1}, {1, 1}, {1, 1}, {-20, -30}, {300, 120}};
-    const RectSpec bottomBand{{0, 0}, {1, 0}, {0.5f, 0}, {0, 40}, {-40, 200}};
+    const Placement centred{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}};
+    const Placement topRight{{1, 1}, {1, 1}, {1, 1}, {-20, -30}, {300, 120}};
+    const Placement bottomBand{{0, 0}, {1, 0}, {0.5f, 0}, {0, 40}, {-40, 200}};
     struct Case {
         const char* name;
         int width, height;
-        RectSpec spec;
+        Placement spec;
         Vec2 min, max;
     };
     const Case cases[] = {

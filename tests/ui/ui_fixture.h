@@ -7,7 +7,7 @@
 
 namespace uitest {
 
-struct RectSpec {
+struct Placement {
     eng::Vec2 anchorMin{0.5f}, anchorMax{0.5f}, pivot{0.5f}, position{0}, size{100};
 };
 
@@ -23,7 +23,7 @@ protected:
         o->AddComponent<eng::Canvas>()->sortOrder = sortOrder;
         return o;
     }
-    static eng::RectTransform* MakeWidget(eng::GameObject* parent, const RectSpec& spec, const char* name = "Widget") {
+    static eng::RectTransform* MakeWidget(eng::GameObject* parent, const Placement& spec, const char* name = "Widget") {
         eng::GameObject* o = eng::CurrentScene().CreateObject(name, &parent->transform());
         auto* rect = o->AddComponent<eng::RectTransform>();
         rect->anchorMin = spec.anchorMin;

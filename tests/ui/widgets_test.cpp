@@ -10,7 +10,7 @@ namespace {
 
 using eng::PointerEventKind;
 using eng::Vec2;
-using uitest::RectSpec;
+using uitest::Placement;
 
 class ClickCounter : public eng::Component {
     ENG_TYPE(ClickCounter, eng::Component)
