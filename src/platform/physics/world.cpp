@@ -70,7 +70,7 @@ Pose Relative(const Pose& parent, const Pose& child) {
     return {inv * (child.position - parent.position), inv * child.rotation};
 }
 
-enum class ShapeKind { Box, Sphere, Mesh, Hull };
+enum class ShapeKind { None, Box, Sphere, Mesh, Hull };  // a hull: a mesh on a dynamic body
 
 // What a collider's Bullet shape was built from; a change rebuilds it.
 struct ShapeKey {
@@ -94,6 +94,7 @@ struct ColliderEntry {
     Handle<Collider> handle;
     const Collider* raw = nullptr;  // identity for unregistering
     uint64_t order = 0;
+    ShapeKind kind = ShapeKind::None;  // of the component: box, sphere or mesh
     // The placement made at the last refresh.
     bool placed = false;
     bool inCompound = false;  // a solid collider of a dynamic body
@@ -125,6 +126,21 @@ struct BodyEntry {
     ObjectInfo info;
 };
 
+// The usual body: one collider on its own object, centred. Bullet gets that collider's shape as it
+// is, which costs less than a compound.
+bool UsesColliderDirectly(const BodyEntry& b, const Rigidbody& rb) {
+    if (b.solids.size() != 1) return false;
+    const Collider& c = *b.solids[0]->handle.Get();
+    return &c.gameObject() == &rb.gameObject() && c.center == Vec3(0);
+}
+
+// A body without colliders turns like a ball of half a metre.
+btVector3 Inertia(const btCollisionShape& shape, float mass) {
+    btVector3 inertia(0.1f * mass, 0.1f * mass, 0.1f * mass);
+    if (shape.getShapeType() != EMPTY_SHAPE_PROXYTYPE) shape.calculateLocalInertia(mass, inertia);
+    return inertia;
+}
+
 const ObjectInfo& InfoOf(const btCollisionObject* o) { return *static_cast<const ObjectInfo*>(o->getUserPointer()); }
 
 ColliderEntry* EntryOf(const ObjectInfo& info, int childIndex) {
@@ -155,9 +171,14 @@ struct PairFilter : btOverlapFilterCallback {
     }
 };
 
+// Collider::AttachedRigidbody without a dynamic_cast per component: it runs for every collider
+// before every step and ray.
 Rigidbody* OwnerBody(const Collider& c) {
+    const TypeInfo& rigidbody = Rigidbody::StaticType();
     for (const Transform* t = &c.transform(); t; t = t->Parent())
-        if (Rigidbody* rb = t->gameObject().GetComponent<Rigidbody>()) return rb;
+        for (const auto& component : t->gameObject().Components())
+            if (!component->IsDestroyPending() && component->Type().IsA(rigidbody))
+                return static_cast<Rigidbody*>(component.get());
     return nullptr;
 }
 
@@ -178,6 +199,56 @@ void Tell(Collider& self, Fn&& fn) {
             Component* c = h.Get();
             if (c && !c->IsDestroyPending() && c->gameObject().ActiveInHierarchy()) fn(*c);
         }
+    }
+}
+
+std::unique_ptr<btCollisionShape> MakeShape(const ShapeKey& key) {
+    switch (key.kind) {
+    case ShapeKind::Box: {
+        const Vec3 half = key.dims * 0.5f;
+        auto box = std::make_unique<btBoxShape>(Bt(half));
+        box->setMargin(std::min(kBoxMargin, 0.25f * std::min({half.x, half.y, half.z})));
+        return box;
+    }
+    case ShapeKind::Sphere: return std::make_unique<btSphereShape>(key.dims.x);
+    case ShapeKind::Mesh: return std::make_unique<btScaledBvhTriangleMeshShape>(key.mesh->tree.get(), Bt(key.scale));
+    case ShapeKind::None: break;
+    case ShapeKind::Hull: {
+        const auto& v = key.mesh->vertices;
+        auto hull = std::make_unique<btConvexHullShape>(&v[0].x, static_cast<int>(v.size()), static_cast<int>(sizeof(Vec3)));
+        hull->setLocalScaling(Bt(key.scale));
+        return hull;
+    }
+    }
+    return nullptr;
+}
+
+ShapeKind KindOf(const Collider& c) {
+    if (dynamic_cast<const BoxCollider*>(&c)) return ShapeKind::Box;
+    if (dynamic_cast<const SphereCollider*>(&c)) return ShapeKind::Sphere;
+    return dynamic_cast<const MeshCollider*>(&c) ? ShapeKind::Mesh : ShapeKind::None;
+}
+
+// False when the collider has no usable shape (no mesh, a flat scale on a mesh).
+bool MakeKey(const Collider& c, ShapeKind kind, bool inCompound, ShapeKey& key) {
+    const Vec3 scale = c.transform().LossyScale();
+    const Vec3 size = glm::abs(scale);
+    switch (kind) {
+    case ShapeKind::Box:
+        key = {ShapeKind::Box, glm::abs(static_cast<const BoxCollider&>(c).size) * size, Vec3(1), nullptr};
+        return true;
+    case ShapeKind::Sphere: {
+        const float radius = std::abs(static_cast<const SphereCollider&>(c).radius);
+        key = {ShapeKind::Sphere, Vec3(radius * std::max({size.x, size.y, size.z}), 0, 0), Vec3(1), nullptr};
+        return true;
+    }
+    case ShapeKind::Mesh: {
+        const CollisionMesh* mesh = static_cast<const MeshCollider&>(c).Shape().get();
+        if (!mesh || !mesh->tree || std::min({size.x, size.y, size.z}) < 1e-6f) return false;
+        key = {inCompound ? ShapeKind::Hull : ShapeKind::Mesh, Vec3(0), scale, mesh};
+        return true;
+    }
+    default: return false;
     }
 }
 
@@ -205,6 +276,7 @@ public:
         e->handle = c;
         e->raw = c;
         e->order = nextOrder_++;
+        e->kind = KindOf(*c);
         colliders_.push_back(std::move(e));
     }
     void Remove(Collider* c);
@@ -302,51 +374,10 @@ void PhysicsWorld::Reset() {
     CreateWorld();
 }
 
-std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, const ShapeKey& key) {
-    switch (key.kind) {
-    case ShapeKind::Box: {
-        const Vec3 half = key.dims * 0.5f;
-        auto box = std::make_unique<btBoxShape>(Bt(half));
-        box->setMargin(std::min(kBoxMargin, 0.25f * std::min({half.x, half.y, half.z})));
-        return box;
-    }
-    case ShapeKind::Sphere: return std::make_unique<btSphereShape>(key.dims.x);
-    case ShapeKind::Mesh: return std::make_unique<btScaledBvhTriangleMeshShape>(key.mesh->tree.get(), Bt(key.scale));
-    case ShapeKind::Hull: {
-        const auto& v = key.mesh->vertices;
-        auto hull = std::make_unique<btConvexHullShape>(&v[0].x, static_cast<int>(v.size()), static_cast<int>(sizeof(Vec3)));
-        hull->setLocalScaling(Bt(key.scale));
-        return hull;
-    }
-    }
-    return nullptr;
-}
-
-// False when the collider has no usable shape (no mesh, a flat scale on a mesh).
-bool MakeKey(const Collider& c, bool inCompound, ShapeKey& key) {
-    const Vec3 scale = c.transform().LossyScale();
-    const Vec3 size = glm::abs(scale);
-    if (auto* box = dynamic_cast<const BoxCollider*>(&c)) {
-        key = {ShapeKind::Box, glm::abs(box->size) * size, Vec3(1), nullptr};
-        return true;
-    }
-    if (auto* sphere = dynamic_cast<const SphereCollider*>(&c)) {
-        key = {ShapeKind::Sphere, Vec3(std::abs(sphere->radius) * std::max({size.x, size.y, size.z}), 0, 0), Vec3(1), nullptr};
-        return true;
-    }
-    if (auto* mc = dynamic_cast<const MeshCollider*>(&c)) {
-        const CollisionMesh* mesh = mc->Shape().get();
-        if (!mesh || !mesh->tree || std::min({size.x, size.y, size.z}) < 1e-6f) return false;
-        key = {inCompound ? ShapeKind::Hull : ShapeKind::Mesh, Vec3(0), scale, mesh};
-        return true;
-    }
-    return false;
-}
-
 void PhysicsWorld::Place(ColliderEntry& e, const Collider& c, BodyEntry* body, bool dynamic, bool inCompound,
                          const ShapeKey& key) {
     if (!e.shape || !(e.key == key)) {
-        e.shape = MakeShape(c, key);
+        e.shape = MakeShape(key);
         e.key = key;
         auto* mc = dynamic_cast<const MeshCollider*>(&c);
         e.mesh = mc ? mc->Shape() : nullptr;
@@ -384,6 +415,10 @@ void PhysicsWorld::Unplace(ColliderEntry& e) {
     if (e.inCompound && e.body) {
         // Leave no pointer to the shape behind; the body is built again before the next use.
         if (e.body->compound) e.body->compound->removeChildShape(e.shape.get());
+        else if (e.body->body) {  // the body uses this very shape
+            world_->removeRigidBody(e.body->body.get());
+            e.body->body.reset();
+        }
         std::erase(e.body->solids, &e);
         e.body->dirty = true;
     }
@@ -405,7 +440,12 @@ void PhysicsWorld::Rebuild(BodyEntry& b) {
 
     const Pose pose = BodyPose(*rb);
     btCollisionShape* shape = &b.empty;
-    if (!b.solids.empty()) {
+    if (UsesColliderDirectly(b, *rb)) {
+        ColliderEntry& e = *b.solids[0];
+        e.childIndex = 0;
+        e.pose = Pose{};
+        shape = e.shape.get();
+    } else if (!b.solids.empty()) {
         b.compound = std::make_unique<btCompoundShape>(b.solids.size() > 8, static_cast<int>(b.solids.size()));
         for (size_t i = 0; i < b.solids.size(); ++i) {
             ColliderEntry& e = *b.solids[i];
@@ -416,9 +456,7 @@ void PhysicsWorld::Rebuild(BodyEntry& b) {
         shape = b.compound.get();
     }
     const float mass = std::max(rb->mass, 1e-6f);
-    btVector3 inertia(0.1f * mass, 0.1f * mass, 0.1f * mass);  // a ball of half a metre without colliders
-    if (b.compound) shape->calculateLocalInertia(mass, inertia);
-    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, Inertia(*shape, mass));
     info.m_startWorldTransform = Bt(pose);
     info.m_friction = 0.6f;
     b.body = std::make_unique<btRigidBody>(info);
@@ -494,7 +532,7 @@ void PhysicsWorld::Refresh() {
         const bool dynamic = body && body->dynamic;
         const bool inCompound = dynamic && !c->isTrigger;
         ShapeKey key;
-        if (want) want = MakeKey(*c, inCompound, key);
+        if (want) want = MakeKey(*c, e.kind, inCompound, key);
         if (e.placed == want &&
             (!want || (e.body == body && e.bodyHandle == Handle<Rigidbody>(rb) && e.dynamic == dynamic &&
                        e.inCompound == inCompound && e.trigger == c->isTrigger && e.key == key)))
@@ -519,11 +557,13 @@ void PhysicsWorld::SyncPoses() {
         }
         if (rb.mass != b->builtMass) {
             const float mass = std::max(rb.mass, 1e-6f);
-            btVector3 inertia(0.1f * mass, 0.1f * mass, 0.1f * mass);
-            if (b->compound) b->compound->calculateLocalInertia(mass, inertia);
-            b->body->setMassProps(mass, inertia);
+            b->body->setMassProps(mass, Inertia(*b->body->getCollisionShape(), mass));
             b->body->updateInertiaTensor();
             b->builtMass = rb.mass;
+        }
+        if (!b->compound) {
+            if (!b->solids.empty() && !UsesColliderDirectly(*b, rb)) Rebuild(*b);  // its centre moved
+            continue;
         }
         bool moved = false;
         for (ColliderEntry* e : b->solids) {
@@ -797,6 +837,7 @@ public:
         case ShapeKind::Box: hit = RayBox(ColliderPose(*c), e->key.dims, origin_, dir_, t, normal); break;
         case ShapeKind::Sphere: hit = RaySphere(ColliderPose(*c).position, e->key.dims.x, origin_, dir_, t, normal); break;
         case ShapeKind::Mesh: hit = RayTriangle(*c, *e->key.mesh, part, origin_, dir_, t, normal, uv); break;
+        case ShapeKind::None: break;
         case ShapeKind::Hull:
             hit = true;
             t = r.m_hitFraction * reach_;
