@@ -1,4 +1,7 @@
+#include <cmath>
+
 #include "physics_fixture.h"
+#include "platform/core/scene.h"
 
 namespace physics_test {
 namespace {
@@ -102,6 +105,36 @@ TEST_F(Bodies, SameRunSameResult) {
         return poses;
     };
     EXPECT_EQ(run(), run());
+}
+
+}  // namespace
+}  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+TEST_F(Bodies, AuthoredInASceneFileAndCloned) {
+    LoadContext ctx("test scene");
+    const Json objects = Json::parse(R"([
+        {"name": "Floor", "position": [0, -0.5, 0],
+         "components": [{"type": "BoxCollider", "size": [10, 1, 10]}]},
+        {"name": "Ball", "position": [0, 2, 0], "layer": 19,
+         "components": [{"type": "Rigidbody", "mass": 0.5, "drag": 0.1, "useGravity": true},
+                        {"type": "SphereCollider", "radius": 0.25, "center": [0, 0.25, 0]}]}
+    ])");
+    CurrentScene().Adopt(BuildObjects(objects, ctx));
+    GameObject* ball = CurrentScene().Find("Ball");
+    GameObject* twin = Instantiate(*ball);
+    twin->transform().SetPosition({3, 2, 0});
+    Frames(120);
+    for (GameObject* o : {ball, twin}) {
+        EXPECT_NEAR(o->transform().Position().y, 0, 0.02f);  // the ball's bottom on the floor
+        physics::RaycastHit hit;
+        ASSERT_TRUE(physics::Raycast(o->transform().Position() + Vec3(0, 3, 0), {0, -1, 0}, hit, INFINITY,
+                                     physics::LayerMask(19)));
+        EXPECT_EQ(hit.gameObject, o);
+        EXPECT_EQ(hit.rigidbody, o->GetComponent<Rigidbody>());
+    }
 }
 
 }  // namespace
