@@ -1,7 +1,8 @@
 #pragma once
 // Colliders: the shapes that touch, trigger and stop rays. A collider belongs to the rigid body on
 // its own object or on its nearest ancestor; without one it is a fixed part of the world that follows
-// its transform. Disabling the component or deactivating its object takes it out of the world.
+// its transform. Disabling the component or deactivating its object takes it out of the world; a
+// trigger contact under way then ends at the next step (at once when the collider is destroyed).
 #include <memory>
 
 #include "platform/core/object.h"

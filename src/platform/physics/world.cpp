@@ -190,7 +190,7 @@ Vec3 VelocityBefore(const ColliderEntry& e) { return e.body && e.dynamic ? e.bod
 template <class Fn>
 void Tell(Collider& self, Fn&& fn) {
     GameObject* targets[2] = {&self.gameObject(), nullptr};
-    if (Rigidbody* rb = self.AttachedRigidbody(); rb && &rb->gameObject() != targets[0]) targets[1] = &rb->gameObject();
+    if (Rigidbody* rb = OwnerBody(self); rb && &rb->gameObject() != targets[0]) targets[1] = &rb->gameObject();
     for (GameObject* target : targets) {
         if (!target) continue;
         std::vector<Handle<Component>> snapshot;
@@ -684,9 +684,13 @@ void PhysicsWorld::DeliverContacts() {
         while (old < contacts_.size() && before(contacts_[old].orderA, contacts_[old].orderB, t.a->order, t.b->order))
             endOld(contacts_[old++]);
         const bool trigger = t.a->trigger || t.b->trigger;
-        const bool existed = old < contacts_.size() && contacts_[old].orderA == t.a->order &&
-                             contacts_[old].orderB == t.b->order;
-        if (existed) ++old;
+        bool existed = false;
+        if (old < contacts_.size() && contacts_[old].orderA == t.a->order && contacts_[old].orderB == t.b->order) {
+            // A pair that turned from trigger to solid (or back) ends and begins anew.
+            existed = contacts_[old].trigger == trigger;
+            if (!existed) endOld(contacts_[old]);
+            ++old;
+        }
         now.push_back({t.a->handle, t.b->handle, t.a->order, t.b->order, trigger});
         if (trigger) events.push_back({existed ? EventKind::Stay : EventKind::Enter, t.a->handle, t.b->handle});
         else if (!existed)
@@ -715,7 +719,7 @@ void PhysicsWorld::Deliver(const Event& e) {
             Collision k;
             k.collider = &other;
             k.gameObject = &other.gameObject();
-            k.rigidbody = other.AttachedRigidbody();
+            k.rigidbody = OwnerBody(other);
             k.point = e.point;
             k.normal = sign * e.normal;
             k.relativeVelocity = sign * e.relativeVelocity;
@@ -883,7 +887,7 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, physics::R
     hit.normal = cb.normal_;
     hit.collider = c;
     hit.gameObject = &c->gameObject();
-    hit.rigidbody = c->AttachedRigidbody();
+    hit.rigidbody = OwnerBody(*c);
     hit.textureCoord = cb.uv_;
     return true;
 }
