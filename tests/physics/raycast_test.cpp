@@ -1,0 +1,171 @@
+#include <cmath>
+
+#include "physics_fixture.h"
+#include "platform/core/screen.h"
+#include "platform/render/camera.h"
+
+namespace physics_test {
+namespace {
+
+using physics::LayerMask;
+using physics::RaycastHit;
+
+class Raycast : public PhysicsTest {};
+
+struct MeshRayCase {
+    const char* name;
+    Vec3 origin, direction;
+    bool hits;
+    Vec2 uv;
+    Vec3 normal;
+    float distance;
+};
+
+TEST_F(Raycast, TextureCoordinatesOnAQuadUnderATransform) {
+    // The quad faces -z in its own space; turned half a circle about y it faces +z. Local
+    // (x, y, -0.5) lands at world (1 - 2x, 2 + 4y, 4).
+    GameObject* quad = Make("Quad", {1, 2, 3});
+    quad->transform().SetEulerAngles({0, 180, 0});
+    quad->transform().SetLocalScale({2, 4, 2});
+    quad->AddComponent<MeshCollider>()->SetMesh(CubeMesh(1));
+    const MeshRayCase cases[] = {
+        {"centre", {1, 2, 10}, {0, 0, -1}, true, {0.5f, 0.5f}, {0, 0, 1}, 6},
+        {"lower corner", {1 + 0.9f, 2 - 1.8f, 10}, {0, 0, -3}, true, {0.05f, 0.05f}, {0, 0, 1}, 6},
+        {"upper right", {1 - 0.5f, 2 + 1, 10}, {0, 0, -1}, true, {0.75f, 0.75f}, {0, 0, 1}, 6},
+        {"back face", {1, 2, -10}, {0, 0, 1}, false, {}, {}, 0},
+        {"beside it", {1 + 1.2f, 2, 10}, {0, 0, -1}, false, {}, {}, 0},
+    };
+    for (const MeshRayCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RaycastHit hit;
+        ASSERT_EQ(physics::Raycast(c.origin, c.direction, hit), c.hits);
+        if (!c.hits) continue;
+        EXPECT_NEAR(hit.textureCoord.x, c.uv.x, 1e-4f);
+        EXPECT_NEAR(hit.textureCoord.y, c.uv.y, 1e-4f);
+        EXPECT_NEAR(glm::distance(hit.normal, c.normal), 0, 1e-4f);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
+        EXPECT_EQ(hit.gameObject, quad);
+    }
+}
+
+TEST_F(Raycast, TextureCoordinatesOnACube) {
+    GameObject* cube = Make("Cube", {0, 0, 0});
+    cube->AddComponent<MeshCollider>()->SetMesh(CubeMesh());
+    const MeshRayCase cases[] = {
+        {"front", {0.2f, -0.1f, -5}, {0, 0, 1}, true, {0.7f, 0.4f}, {0, 0, -1}, 4.5f},
+        {"right side", {5, 0.3f, -0.2f}, {-1, 0, 0}, true, {0.3f, 0.8f}, {1, 0, 0}, 4.5f},
+        {"top, slanted", {-0.25f, 5, 0.1f - 4.5f}, {0, -1, 1}, true, {0.25f, 0.6f}, {0, 1, 0}, 4.5f * std::sqrt(2.0f)},
+        {"from inside only back faces", {0, 0, 0}, {0, 0, 1}, false, {}, {}, 0},
+    };
+    for (const MeshRayCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RaycastHit hit;
+        ASSERT_EQ(physics::Raycast(c.origin, c.direction, hit), c.hits);
+        if (!c.hits) continue;
+        EXPECT_NEAR(hit.textureCoord.x, c.uv.x, 1e-4f);
+        EXPECT_NEAR(hit.textureCoord.y, c.uv.y, 1e-4f);
+        EXPECT_NEAR(glm::distance(hit.normal, c.normal), 0, 1e-4f);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
+    }
+}
+
+TEST_F(Raycast, PrimitivesAreNotHitFromInside) {
+    Box(Make("Box", {0, 0, 0}), {2, 2, 2});
+    Make("Ball", {0, 0, 5})->AddComponent<SphereCollider>()->radius = 1;
+    Box(Make("Wall", {0, 0, 10}), {4, 4, 0.2f});
+    struct Case {
+        const char* name;
+        Vec3 origin;
+        const char* object;
+        float distance;
+        Vec3 normal;
+    } cases[] = {
+        {"box from outside", {0, 0, -4}, "Box", 3, {0, 0, -1}},
+        {"inside the box", {0, 0, 0}, "Ball", 4, {0, 0, -1}},
+        {"inside the ball", {0, 0, 5}, "Wall", 4.9f, {0, 0, -1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RaycastHit hit;
+        ASSERT_TRUE(physics::Raycast(c.origin, {0, 0, 1}, hit));
+        EXPECT_EQ(hit.gameObject->Name(), c.object);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
+        EXPECT_NEAR(glm::distance(hit.normal, c.normal), 0, 1e-4f);
+        EXPECT_EQ(hit.textureCoord, Vec2(0));
+    }
+}
+
+TEST_F(Raycast, LayerMasksLengthAndColliderState) {
+    GameObject* near = Make("Near", {0, 0, 2});
+    near->SetLayer(3);
+    BoxCollider* nearBox = Box(near, {1, 1, 1}, /*trigger=*/true);
+    GameObject* far = Make("Far", {0, 0, 6});
+    far->SetLayer(5);
+    Box(far, {1, 1, 1});
+    enum class Change { None, DisableNear, DeactivateNear };
+    struct Case {
+        const char* name;
+        uint32_t mask;
+        float maxDistance;
+        Change change;
+        const char* expected;  // null: no hit
+    } cases[] = {
+        {"all layers", physics::kAllLayers, INFINITY, Change::None, "Near"},
+        {"far layer only", LayerMask(5), INFINITY, Change::None, "Far"},
+        {"both layers", LayerMask(3) | LayerMask(5), INFINITY, Change::None, "Near"},
+        {"an empty layer", LayerMask(7), INFINITY, Change::None, nullptr},
+        {"too short", physics::kAllLayers, 1.4f, Change::None, nullptr},
+        {"just long enough", physics::kAllLayers, 1.6f, Change::None, "Near"},
+        {"near disabled", physics::kAllLayers, INFINITY, Change::DisableNear, "Far"},
+        {"near inactive", physics::kAllLayers, INFINITY, Change::DeactivateNear, "Far"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        nearBox->SetEnabled(c.change != Change::DisableNear);
+        near->SetActive(c.change != Change::DeactivateNear);
+        RaycastHit hit;
+        const bool hits = physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, c.maxDistance, c.mask);
+        ASSERT_EQ(hits, c.expected != nullptr);
+        if (hits) {
+            EXPECT_EQ(hit.gameObject->Name(), c.expected);
+        }
+    }
+}
+
+TEST_F(Raycast, MeshColliderKeepsTheMeshAsAssigned) {
+    auto mesh = CubeMesh(1);
+    auto* collider = Make("Quad", {0, 0, 0})->AddComponent<MeshCollider>();
+    collider->SetMesh(mesh);
+    for (Vec3& v : mesh->vertices) v.z += 10;
+    RaycastHit hit;
+    ASSERT_TRUE(physics::Raycast({0, 0, -5}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
+    collider->SetMesh(mesh);
+    ASSERT_TRUE(physics::Raycast({0, 0, -5}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 14.5f, 1e-4f);
+}
+
+TEST_F(Raycast, FromTheCameraThroughAPixel) {
+    GameObject* eye = Make("Camera", {0, 0, -5});
+    auto* camera = eye->AddComponent<Camera>();
+    Make("Quad", {0, 0, 0})->AddComponent<MeshCollider>()->SetMesh(CubeMesh(1));
+
+    // Headless projection: the lower-left pixel at depth d lies d * tan(fov / 2) down and
+    // aspect times that to the left.
+    const float d = 2, halfHeight = d * std::tan(glm::radians(30.0f));
+    const Vec3 corner = camera->ScreenToWorldPoint({0, 0, d});
+    EXPECT_NEAR(glm::distance(corner, Vec3(-halfHeight * camera->Aspect(), -halfHeight, -5 + d)), 0, 1e-4f);
+    EXPECT_NEAR(camera->Aspect(), static_cast<float>(screen::Width()) / static_cast<float>(screen::Height()), 1e-6f);
+
+    const Vec3 onQuad{0.2f, 0.1f, -0.5f};
+    const Vec3 pixel = camera->WorldToScreenPoint(onQuad);
+    RaycastHit hit;
+    ASSERT_TRUE(physics::RaycastFromScreen(*camera, {pixel.x, pixel.y}, hit));
+    EXPECT_NEAR(glm::distance(hit.point, onQuad), 0, 1e-4f);
+    EXPECT_NEAR(hit.textureCoord.x, 0.7f, 1e-4f);
+    EXPECT_NEAR(hit.textureCoord.y, 0.6f, 1e-4f);
+    EXPECT_FALSE(physics::RaycastFromScreen(*camera, {pixel.x, pixel.y}, hit, 4.0f));
+}
+
+}  // namespace
+}  // namespace physics_test
