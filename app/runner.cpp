@@ -7,6 +7,8 @@
 #include "platform/core/engine.h"
 #include "platform/core/files.h"
 #include "platform/core/log.h"
+#include "platform/services/haptics.h"
+#include "platform/services/social.h"
 #include "presenter.h"
 #include "script_input.h"
 
@@ -41,6 +43,8 @@ int Run(const Options& options) {
 
     eng::Engine& engine = eng::Engine::Get();
     engine.Rng().Seed(options.seed);
+    eng::haptics::SetBackendByName(options.haptics);
+    if (options.sdkOverlay) eng::social::ScheduleOverlay(options.sdkOverlay->first, options.sdkOverlay->second);
 
     std::unique_ptr<ScriptInput> script;
     std::string error;
