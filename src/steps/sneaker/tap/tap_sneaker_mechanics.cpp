@@ -12,6 +12,7 @@ ENG_REGISTER(tapSneakerMechanics)
 void tapSneakerMechanics::StartMechanics() {
     Mechanics::StartMechanics();
     PoseShoeAtAnchor(0.5f, "StartMoveCamera");
+    startTime_ = eng::Engine::Get().Time();
     myState = State::work;
 }
 
@@ -27,7 +28,8 @@ void tapSneakerMechanics::StartMoveCamera() {
 }
 
 void tapSneakerMechanics::Update() {
-    if (myState != State::work) return;
+    // A step started by the previous step's tap in this very frame must not take that tap too.
+    if (myState != State::work || eng::Engine::Get().Time() == startTime_) return;
     const eng::Input& input = eng::GetInput();
     if (input.PointerDown()) pressed = true;
     if (input.PointerUp() && pressed) {
