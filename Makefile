@@ -2,6 +2,8 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 ARGS ?=
+# Until the autoplay arrives, a headless run plays ten seconds of the game scene.
+HEADLESS_ARGS ?= --frames 600
 
 .PHONY: run test bench deps configure build clean
 

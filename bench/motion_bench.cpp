@@ -1,8 +1,10 @@
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/motion/path.h"
 #include "platform/motion/tween.h"
 
 namespace {
@@ -35,5 +37,31 @@ void BM_EmptyFrameWithObjects(benchmark::State& state) {
     engine.Shutdown();
 }
 BENCHMARK(BM_EmptyFrameWithObjects)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// A smooth closed path of 64 points: one point and one rotation at a distance.
+void BM_PathPointAndRotation(benchmark::State& state) {
+    eng::Engine& engine = eng::Engine::Get();
+    auto* path = engine.GetScene().CreateObject("Path")->AddComponent<eng::Path>();
+    std::vector<eng::Vec3> points;
+    for (int i = 0; i < 64; ++i) {
+        const float a = static_cast<float>(i) / 64 * 6.2831853f;
+        points.push_back({std::cos(a), 0.1f * static_cast<float>(i % 4), std::sin(a)});
+    }
+    path->SetPoints(points);
+    path->SetClosed(true);
+    const float length = path->Length();
+    float d = 0;
+    for (auto _ : state) {
+        d = d + 0.013f > length ? 0 : d + 0.013f;
+        benchmark::DoNotOptimize(path->PointAtDistance(d));
+        benchmark::DoNotOptimize(path->RotationAtDistance(d));
+    }
+    engine.Shutdown();
+}
+BENCHMARK(BM_PathPointAndRotation)->Unit(benchmark::kNanosecond);
 
 }  // namespace

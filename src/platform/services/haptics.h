@@ -16,7 +16,7 @@ Backend CurrentBackend();
 // "off", "log" or "rumble"; false for anything else.
 bool SetBackendByName(const std::string& name);
 
-// The global on switch (the game's vibration setting).
+// The global on switch (the game's vibration setting); on at start-up.
 void SetEnabled(bool enabled);
 bool Enabled();
 
