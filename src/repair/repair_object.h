@@ -33,6 +33,8 @@ public:
     void ActivateBox();
 
     int SequenceLength() const { return static_cast<int>(sequence_.size()); }
+    // The step that runs now; null once the sequence is done.
+    Mechanics* CurrentStep() const { return seqArrNumb < SequenceLength() ? StepAt(seqArrNumb) : nullptr; }
 
     static void Reflect(eng::TypeBuilder<RepairObject>& t);
 
