@@ -1,10 +1,12 @@
 #include "core/character.h"
 
 #include "core/game_manager.h"
+#include "platform/anim/animator.h"
 #include "platform/core/log.h"
 
 void Character::Reflect(eng::TypeBuilder<Character>& t) {
-    t.Field("leftHand", &Character::leftHand)
+    t.Field("myAnim", &Character::myAnim)
+        .Field("leftHand", &Character::leftHand)
         .Field("myType", &Character::myType)
         .Field("myState", &Character::myState)
         .Field("finShoePlace", &Character::finShoePlace)
@@ -50,7 +52,10 @@ void Character::BecameHappy() {
     myState = State::happy;
 }
 
-void Character::SetAnimInt(int value) { animInt_ = value; }
+void Character::SetAnimInt(int value) {
+    animInt_ = value;
+    if (eng::Animator* anim = myAnim.Get()) anim->SetInteger(eng::Animator::kStateParameter, value);
+}
 
 void Character::SetSlotColor(int slot, const eng::Color& c) {
     if (slotColors_.size() <= static_cast<size_t>(slot)) slotColors_.resize(static_cast<size_t>(slot) + 1);

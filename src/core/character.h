@@ -5,11 +5,16 @@
 #include "platform/core/object.h"
 #include "repair/gameplay_manager.h"
 
+namespace eng {
+class Animator;
+}
+
 class Character : public eng::Component {
     ENG_TYPE(Character, eng::Component)
 public:
     enum class State : int32_t { wait = 0, attent = 1, happy = 2 };
 
+    eng::Handle<eng::Animator> myAnim;
     eng::Handle<eng::GameObject> leftHand;
     gameplayManager::CharacterType myType = gameplayManager::CharacterType::male;
     State myState = State::wait;

@@ -5,21 +5,36 @@
 #include "core/level_manager.h"
 #include "platform/core/engine.h"
 #include "platform/motion/tween.h"
+#include "platform/ui/text.h"
+#include "platform/ui/widgets.h"
 #include "repair/repair_object.h"
 #include "ui/ui_manager.h"
 
-void startPageUI::Reflect(eng::TypeBuilder<startPageUI>& t) { t.Method("PressStartButton", &startPageUI::PressStartButton); }
+namespace {
+// The labels keep their text even where no widget is wired (tests, bare scenes).
+void Show(const eng::Handle<eng::Text>& label, std::string& kept, std::string text) {
+    if (eng::Text* t = label.Get()) t->text = text;
+    kept = std::move(text);
+}
+}  // namespace
+
+void startPageUI::Reflect(eng::TypeBuilder<startPageUI>& t) {
+    t.Field("moneyText", &startPageUI::moneyText).Field("dayText", &startPageUI::dayText).Method("PressStartButton", &startPageUI::PressStartButton);
+}
 ENG_REGISTER(startPageUI)
 
 void startPageUI::SetValues(int day, int money) {
-    moneyLabel_ = std::to_string(money);
-    dayLabel_ = "DAY " + std::to_string(day + 1);
+    Show(moneyText, moneyLabel_, std::to_string(money));
+    Show(dayText, dayLabel_, "DAY " + std::to_string(day + 1));
 }
 
 void startPageUI::PressStartButton() { uiManager::Instance->PressStartButton(); }
 
 void winPageUI::Reflect(eng::TypeBuilder<winPageUI>& t) {
-    t.Field("particleEffect", &winPageUI::particleEffect)
+    t.Field("moneyText", &winPageUI::moneyText)
+        .Field("awartText", &winPageUI::awartText)
+        .Field("particleEffect", &winPageUI::particleEffect)
+        .Field("radialSR", &winPageUI::radialSR)
         .Field("mon", &winPageUI::mon)
         .Field("aw", &winPageUI::aw)
         .Field("timer", &winPageUI::timer)
@@ -28,8 +43,8 @@ void winPageUI::Reflect(eng::TypeBuilder<winPageUI>& t) {
 ENG_REGISTER(winPageUI)
 
 void winPageUI::SetValues(int day, int money, int award) {
-    moneyLabel_ = std::to_string(money);
-    awardLabel_ = std::to_string(award);
+    Show(moneyText, moneyLabel_, std::to_string(money));
+    Show(awartText, awardLabel_, std::to_string(award));
     mon = money;
     aw = award;
 }
@@ -51,26 +66,31 @@ eng::Routine winPageUI::ContinueMoneyDelay(float delayTime) {
     while (timer < delayTime) {
         timer += eng::DeltaTime();
         const float t = eng::Clamp01(timer / delayTime);
-        moneyLabel_ = std::to_string(eng::RoundToInt(static_cast<float>(mon) + t * static_cast<float>(aw)));
-        awardLabel_ = std::to_string(eng::RoundToInt((1 - t) * static_cast<float>(aw)));
+        Show(moneyText, moneyLabel_, std::to_string(eng::RoundToInt(static_cast<float>(mon) + t * static_cast<float>(aw))));
+        Show(awartText, awardLabel_, std::to_string(eng::RoundToInt((1 - t) * static_cast<float>(aw))));
         radialAlpha_ = eng::Lerp(1.0f, 0.0f, timer / (delayTime * 0.5f));
+        if (eng::Image* radial = radialSR.Get()) radial->color = eng::Color(1, 1, 1, radialAlpha_);
         co_await eng::WaitFrame();
     }
     gameManager::Instance->SetState(gameManager::State::win);
     uiManager::Instance->PressContinueButton();
 }
 
-void progressBarUI::Reflect(eng::TypeBuilder<progressBarUI>& t) { t.Method("ResetValues", &progressBarUI::ResetValues); }
+void progressBarUI::Reflect(eng::TypeBuilder<progressBarUI>& t) {
+    t.Field("progText", &progressBarUI::progText).Field("fillImage", &progressBarUI::fillImage).Method("ResetValues", &progressBarUI::ResetValues);
+}
 ENG_REGISTER(progressBarUI)
 
 void progressBarUI::UpdateProgress(float prog) {
-    progressLabel_ = std::to_string(eng::RoundToInt(100 * eng::Clamp01(prog))) + "%";
+    Show(progText, progressLabel_, std::to_string(eng::RoundToInt(100 * eng::Clamp01(prog))) + "%");
     fill_ = prog;
+    if (eng::Image* fill = fillImage.Get()) fill->fillAmount = prog;
 }
 
 void progressBarUI::ResetValues() {
-    progressLabel_ = "0%";
+    Show(progText, progressLabel_, "0%");
     fill_ = 0;
+    if (eng::Image* fill = fillImage.Get()) fill->fillAmount = 0;
 }
 
 ENG_REGISTER(loosePageUI)

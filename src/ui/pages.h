@@ -4,9 +4,17 @@
 
 #include "platform/core/object.h"
 
+namespace eng {
+class Text;
+class Image;
+}
+
 class startPageUI : public eng::Component {
     ENG_TYPE(startPageUI, eng::Component)
 public:
+    eng::Handle<eng::Text> moneyText;
+    eng::Handle<eng::Text> dayText;
+
     void SetValues(int day, int money);
     void PressStartButton();
 
@@ -22,7 +30,10 @@ private:
 class winPageUI : public eng::Component {
     ENG_TYPE(winPageUI, eng::Component)
 public:
+    eng::Handle<eng::Text> moneyText;
+    eng::Handle<eng::Text> awartText;
     eng::Handle<eng::GameObject> particleEffect;
+    eng::Handle<eng::Image> radialSR;
     int mon = 0;
     int aw = 0;
     float timer = 0;
@@ -55,6 +66,9 @@ public:
 class progressBarUI : public eng::Component {
     ENG_TYPE(progressBarUI, eng::Component)
 public:
+    eng::Handle<eng::Text> progText;
+    eng::Handle<eng::Image> fillImage;
+
     void UpdateProgress(float prog);
     void ResetValues();
 

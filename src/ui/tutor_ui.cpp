@@ -3,12 +3,16 @@
 #include "core/game_manager.h"
 #include "platform/core/assets.h"
 #include "platform/core/engine.h"
+#include "platform/anim/animator.h"
 #include "platform/core/log.h"
+#include "platform/ui/text.h"
 
 void tutorUI::Reflect(eng::TypeBuilder<tutorUI>& t) {
     t.Field("containerObject", &tutorUI::containerObject)
         .Field("infinityObject", &tutorUI::infinityObject)
         .Field("backObject", &tutorUI::backObject)
+        .Field("backText", &tutorUI::backText)
+        .Field("handAnim", &tutorUI::handAnim)
         .Field("tutorIsActive", &tutorUI::tutorIsActive)
         .Field("worldTutorIsActive", &tutorUI::worldTutorIsActive)
         .Method("DisactivateTutor", &tutorUI::DisactivateTutor)
@@ -47,8 +51,12 @@ void tutorUI::ActivateTutor(tutorType myType) {
     const HintLook look = LookOf(myType);
     if (look.infinity >= 0) SetActive(infinityObject, look.infinity == 1);
     if (look.back >= 0) SetActive(backObject, look.back == 1);
-    if (look.text) backText_ = look.text;
+    if (look.text) {
+        backText_ = look.text;
+        if (eng::Text* label = backText.Get()) label->text = backText_;
+    }
     handAnimInt_ = look.animInt;
+    if (eng::Animator* anim = handAnim.Get()) anim->SetInteger(eng::Animator::kStateParameter, look.animInt);
     const char* name = eng::EnumTraits<tutorType>::Names()->Name(static_cast<int>(myType));
     eng::Log(std::string("TUTOR type ") + (name ? name : std::to_string(static_cast<int>(myType)).c_str()) + " int " +
              std::to_string(look.animInt));

@@ -8,6 +8,8 @@
 
 namespace eng {
 class Prefab;
+class Text;
+class Animator;
 }
 
 class tutorUI : public eng::Component {
@@ -18,6 +20,8 @@ public:
     eng::Handle<eng::GameObject> containerObject;
     eng::Handle<eng::GameObject> infinityObject;
     eng::Handle<eng::GameObject> backObject;
+    eng::Handle<eng::Text> backText;
+    eng::Handle<eng::Animator> handAnim;
     bool tutorIsActive = false;
     bool worldTutorIsActive = false;
 
