@@ -2,8 +2,8 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 ARGS ?=
-# Until the autoplay arrives, a headless run plays ten seconds of the game scene.
-HEADLESS_ARGS ?= --frames 600
+# Without a display the game plays three days by itself.
+HEADLESS_ARGS ?= --autoplay --days 3
 
 .PHONY: run test bench deps configure build clean
 

@@ -9,6 +9,7 @@
 #include "platform/core/log.h"
 #include "platform/services/haptics.h"
 #include "platform/services/social.h"
+#include "autoplay.h"
 #include "presenter.h"
 #include "script_input.h"
 
@@ -17,6 +18,7 @@ namespace app {
 namespace {
 constexpr int kExitOk = 0;
 constexpr int kExitBadInput = 2;
+constexpr int kExitLostDay = 1;  // the autoplay did not win every day
 
 bool WriteDump(const std::string& file) {
     eng::Engine& engine = eng::Engine::Get();
@@ -47,12 +49,17 @@ int Run(const Options& options) {
     if (options.sdkOverlay) eng::social::ScheduleOverlay(options.sdkOverlay->first, options.sdkOverlay->second);
 
     std::unique_ptr<ScriptInput> script;
+    std::unique_ptr<Autoplay> autoplay;
     std::string error;
     int exitCode = kExitOk;
     try {
         if (!options.script.empty()) {
             script = std::make_unique<ScriptInput>(ScriptInput::FromFile(options.script));
             engine.AddInputSource(script.get());
+        }
+        if (options.autoplay) {
+            autoplay = std::make_unique<Autoplay>(options.days);
+            engine.AddInputSource(autoplay.get());
         }
         auto presenter = CreatePresenter(options, error);
         if (!presenter) {
@@ -65,6 +72,7 @@ int Run(const Options& options) {
         if (options.headless && options.frames < 0 && !options.autoplay)
             eng::LogWarning("headless without --frames runs until interrupted");
         for (int64_t frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+            if (autoplay && autoplay->Done()) break;
             if (!presenter->PollEvents(engine.GetInput())) break;
             const float dt = fixedStep ? static_cast<float>(options.dt) : presenter->FrameTime();
             engine.RunFrame(dt);
@@ -83,6 +91,10 @@ int Run(const Options& options) {
         exitCode = kExitBadInput;
     }
     if (script) engine.RemoveInputSource(script.get());
+    if (autoplay) {
+        engine.RemoveInputSource(autoplay.get());
+        if (exitCode == kExitOk && !autoplay->Succeeded()) exitCode = kExitLostDay;
+    }
     engine.Shutdown();
     return exitCode;
 }

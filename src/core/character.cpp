@@ -1,0 +1,67 @@
+#include "core/character.h"
+
+#include "core/game_manager.h"
+#include "platform/anim/animator.h"
+#include "platform/core/log.h"
+
+void Character::Reflect(eng::TypeBuilder<Character>& t) {
+    t.Field("myAnim", &Character::myAnim)
+        .Field("leftHand", &Character::leftHand)
+        .Field("myType", &Character::myType)
+        .Field("myState", &Character::myState)
+        .Field("finShoePlace", &Character::finShoePlace)
+        .Method("SetValues", &Character::SetValues)
+        .Method("StartPlay", &Character::StartPlay)
+        .Method("BecameHappy", &Character::BecameHappy);
+}
+ENG_REGISTER(Character)
+
+void Character::Awake() {
+    if (gameManager* game = gameManager::Instance.Get()) {
+        game->OnStartPlayGame.Subscribe(this, &Character::StartPlay);
+        game->OnStopPlayGame.Subscribe(this, &Character::BecameHappy);
+    }
+}
+
+void Character::SetValues() {
+    SetAnimInt(1);
+    myState = State::attent;
+}
+
+void Character::SetColors(const std::vector<eng::Color>& cols) {
+    eng::Log("SET COLOR CHARACTER arrLength" + std::to_string(cols.size()));
+    if (cols.size() < 3) return;
+    int slots[3];
+    switch (myType) {
+        case gameplayManager::CharacterType::male: slots[0] = 5, slots[1] = 6, slots[2] = 7; break;
+        case gameplayManager::CharacterType::female: slots[0] = 4, slots[1] = 5, slots[2] = 7; break;
+        default: return;
+    }
+    for (int i = 0; i < 3; ++i) SetSlotColor(slots[i], cols[static_cast<size_t>(i)]);
+}
+
+void Character::StartPlay() {
+    if (gameManager* game = gameManager::Instance.Get()) game->OnStartPlayGame.Unsubscribe(this, &Character::StartPlay);
+    SetAnimInt(0);
+    myState = State::wait;
+}
+
+void Character::BecameHappy() {
+    if (gameManager* game = gameManager::Instance.Get()) game->OnStopPlayGame.Unsubscribe(this, &Character::BecameHappy);
+    SetAnimInt(3);
+    myState = State::happy;
+}
+
+void Character::SetAnimInt(int value) {
+    animInt_ = value;
+    if (eng::Animator* anim = myAnim.Get()) anim->SetInteger(eng::Animator::kStateParameter, value);
+}
+
+void Character::SetSlotColor(int slot, const eng::Color& c) {
+    if (slotColors_.size() <= static_cast<size_t>(slot)) slotColors_.resize(static_cast<size_t>(slot) + 1);
+    slotColors_[static_cast<size_t>(slot)] = c;
+}
+
+eng::Color Character::SlotColor(int slot) const {
+    return static_cast<size_t>(slot) < slotColors_.size() ? slotColors_[static_cast<size_t>(slot)] : eng::Color();
+}

@@ -1,0 +1,4 @@
+#include "core/location.h"
+
+ENG_REGISTER(Location)
+ENG_REGISTER(myLocation)

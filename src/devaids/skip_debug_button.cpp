@@ -1,0 +1,14 @@
+#include "devaids/skip_debug_button.h"
+
+#include "core/level_manager.h"
+#include "repair/mechanics.h"
+#include "repair/repair_object.h"
+
+ENG_REGISTER(skipDebugButton)
+
+void skipDebugButton::PressSkipMechanicsButton() {
+    RepairObject* shoe = levelManager::Instance ? levelManager::Instance->myRepairObject.Get() : nullptr;
+    // Old shoes only; with a sneaker or after the last step there is nothing to finish.
+    if (!dynamic_cast<maleShoeOldRO*>(shoe)) return;
+    if (Mechanics* step = shoe->CurrentStep()) step->FinishMechanics();
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The contract between a shoe and its steps: prepare, start, and report the finish.
+#include <string_view>
+
+#include "platform/core/callbacks.h"
+#include "platform/core/object.h"
+
+class Mechanics : public eng::Component {
+    ENG_TYPE(Mechanics, eng::Component)
+public:
+    eng::Callbacks<> OnMechanicsFinish;
+    int placeArrNumb = 0;
+    eng::Vec3 objectLocalOffsetPosition{0};
+    eng::Vec3 objectLocalOffsetRotation{0};
+    eng::Handle<eng::GameObject> cameraMechanicsRef;
+
+    virtual void SetValues() {}
+    virtual void StartMechanics();
+    void FinishMechanics();
+
+    static void Reflect(eng::TypeBuilder<Mechanics>& t);
+
+protected:
+    // The common opening: the shoe moves under repairPlace[placeArrNumb] to the anchor's pose
+    // plus this step's offsets; the rotation's completion calls `completionMethod` here.
+    void PoseShoeAtAnchor(float seconds, std::string_view completionMethod);
+};
+
+// A sneaker slot that adds nothing to the base.
+class nailsOutSneakersMechanics : public Mechanics {
+    ENG_TYPE(nailsOutSneakersMechanics, Mechanics)
+};

@@ -1,0 +1,39 @@
+#include "steps/sneaker/tap/tap_sneaker_mechanics.h"
+
+#include "core/game_manager.h"
+#include "platform/core/engine.h"
+#include "platform/motion/tween.h"
+
+void tapSneakerMechanics::Reflect(eng::TypeBuilder<tapSneakerMechanics>& t) {
+    t.Field("myState", &tapSneakerMechanics::myState).Method("StartMoveCamera", &tapSneakerMechanics::StartMoveCamera);
+}
+ENG_REGISTER(tapSneakerMechanics)
+
+void tapSneakerMechanics::StartMechanics() {
+    Mechanics::StartMechanics();
+    PoseShoeAtAnchor(0.5f, "StartMoveCamera");
+    startTime_ = eng::Engine::Get().Time();
+    myState = State::work;
+}
+
+void tapSneakerMechanics::StartMoveCamera() {
+    const eng::Transform& ref = cameraMechanicsRef->transform();
+    const eng::Vec3 position = ref.LocalPosition();
+    const eng::Vec3 euler = ref.LocalEulerAngles();
+    eng::GameObject& camera = *gameManager::Instance->myCamObj;
+    // From here on the camera rides with the shoe; the next step's approach detaches it.
+    camera.transform().SetParent(&transform());
+    eng::tween::Move(camera, position, 0.5f, eng::tween::Space::Local);
+    eng::tween::Rotate(camera, euler, 0.5f, eng::tween::Space::Local);
+}
+
+void tapSneakerMechanics::Update() {
+    // A step started by the previous step's tap in this very frame must not take that tap too.
+    if (myState != State::work || eng::Engine::Get().Time() == startTime_) return;
+    const eng::Input& input = eng::GetInput();
+    if (input.PointerDown()) pressed = true;
+    if (input.PointerUp() && pressed) {
+        FinishMechanics();
+        myState = State::win;
+    }
+}

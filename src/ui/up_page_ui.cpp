@@ -1,0 +1,62 @@
+#include "ui/up_page_ui.h"
+
+#include "platform/core/assets.h"
+#include "platform/core/engine.h"
+#include "platform/render/texture.h"
+
+ENG_REGISTER(mechIconPfb)
+ENG_REGISTER(dialogBoxUI)
+
+void upPageUI::Reflect(eng::TypeBuilder<upPageUI>& t) {
+    t.Field("allIconScale", &upPageUI::allIconScale)
+        .Field("selectIconScale", &upPageUI::selectIconScale)
+        .Field("container", &upPageUI::container)
+        .Field("doneMechSprite", &upPageUI::doneMechSprite)
+        .Method("ActivateIcons", &upPageUI::ActivateIcons);
+}
+ENG_REGISTER(upPageUI)
+
+void upPageUI::Awake() { iconPfb = eng::LoadPrefab("UI/UIMechIconPfb"); }
+
+eng::GameObject* upPageUI::AddIcon(const gameplayManager::Picture& picture, float scale) {
+    eng::GameObject* icon = eng::Instantiate(*iconPfb->Root(), &container->transform());
+    if (mechIconPfb* m = icon->GetComponent<mechIconPfb>()) m->stepPicture = picture;
+    icon->transform().SetLocalScale(eng::Vec3(scale));
+    icon->transform().SetLocalEulerAngles({0, 0, 0});
+    icon->transform().SetLocalPosition({0, 0, 0});
+    allIcons.push_back(icon);
+    return icon;
+}
+
+void upPageUI::GenerateIcons(const std::vector<gameplayManager::SneakersMechanics>& sequence) {
+    const gameplayManager& catalogue = *gameplayManager::Instance;
+    for (size_t i = 0; i < sequence.size(); ++i)
+        AddIcon(catalogue.GenerateMechanicsIconSprite(sequence[i]), i == 0 ? 1.3f : 1.0f);
+}
+
+void upPageUI::GenerateIcons(const std::vector<gameplayManager::MaleShoeOld>& sequence) {
+    const gameplayManager& catalogue = *gameplayManager::Instance;
+    for (size_t i = 0; i < sequence.size(); ++i)
+        AddIcon(catalogue.GenerateMechanicsIconSprite(sequence[i]), i == 0 ? selectIconScale : allIconScale);
+}
+
+void upPageUI::ActivateIcons() {
+    if (eng::GameObject* c = container.Get()) c->SetActive(true);
+}
+
+void upPageUI::StartMechanicsUI(int seqArrNumb) {
+    if (seqArrNumb >= static_cast<int>(allIcons.size())) return;
+    for (const auto& icon : allIcons) icon->transform().SetLocalScale(eng::Vec3(allIconScale));
+    allIcons[static_cast<size_t>(seqArrNumb)]->transform().SetLocalScale(eng::Vec3(selectIconScale));
+}
+
+void upPageUI::FinishMechanicsUI(int seqArrNumb) {
+    for (int i = 0; i < seqArrNumb && i < static_cast<int>(allIcons.size()); ++i)
+        if (mechIconPfb* m = allIcons[static_cast<size_t>(i)]->GetComponent<mechIconPfb>()) m->rootPicture = doneMechSprite;
+}
+
+void dialogBoxUI::Awake() { iconPfb = eng::LoadPrefab("UI/ShoeIconPfb"); }
+
+void dialogBoxUI::GenerateShoeIcon(gameplayManager::ROType shoeType) {
+    shownPicture = gameplayManager::Instance->GenerateShoeIconSprite(shoeType);
+}

@@ -1,0 +1,129 @@
+// Level choice, the runner over a sequence, the icon bar, the progress bar and the customer's colours.
+#include <gmock/gmock.h>
+
+#include "core/color_manager.h"
+#include "game_fixture.h"
+#include "steps/sneaker/tap/tap_sneaker_mechanics.h"
+
+using game_test::GameTest;
+using GM = gameplayManager;
+
+struct ChoiceCase {
+    const char* name;
+    int savedLevel;
+    bool debug;
+    int expectedAward;  // 0: any authored level
+};
+
+class LevelChoiceTest : public GameTest, public testing::WithParamInterface<ChoiceCase> {};
+
+TEST_P(LevelChoiceTest, PicksTheLevel) {
+    const ChoiceCase& c = GetParam();
+    WriteSave(R"({"mainLevel":)" + std::to_string(c.savedLevel) + R"(,"money":0})");
+    WriteAsset("Resources/Levels/Debug.json", Level(7, "male", "[]"));
+    std::string scene = game_test::kShopScene;
+    if (c.debug)
+        scene.replace(scene.find("\"_levelProgression\""), 0, "\"debugLevel\": true, \"debugLevelSO\": \"Levels/Debug\", ");
+    WriteAsset("Scenes/Shop.json", scene);
+    LoadShop();
+    const int award = levelManager::Instance->curentLevel->moneyAward;
+    if (c.expectedAward) EXPECT_EQ(award, c.expectedAward);
+    else EXPECT_TRUE(award == 40 || award == 60);
+
+    uiManager::Instance->PressStartButton();
+    EXPECT_THAT(*eng::files::ReadAll(DataPath("events.jsonl")),
+                testing::HasSubstr(R"("level":)" + std::to_string(c.savedLevel + 1)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LevelChoiceTest,
+                         testing::Values(ChoiceCase{"ByIndex", 1, false, 60}, ChoiceCase{"Debug", 1, true, 7},
+                                         ChoiceCase{"PastTheEnd", 2, false, 0}, ChoiceCase{"FarPastTheEnd", 9, false, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameTest, AnEmptySequenceFinishesRightAfterStart) {
+    WriteAsset("Resources/Levels/L0.json", Level(40, "male", "[]"));
+    LoadShop();
+    uiManager::Instance->PressStartButton();
+    EXPECT_TRUE(uiManager::Instance->winPageObj->ActiveSelf());
+    EXPECT_EQ(std::count(eng::CapturedLog().begin(), eng::CapturedLog().end(), std::string("REPAIR OBJECT Finish Sequence")), 1);
+}
+
+TEST_F(GameTest, TheRunnerPreparesEveryStepAndRunsThemInOrderWithTheIconBar) {
+    LoadShop();  // level 0: soleDirtCleaning (slot 0, TapA), clean (slot 1, TapB)
+    const upPageUI& bar = *uiManager::Instance->_upPageUi;
+    ASSERT_EQ(bar.Icons().size(), 2u);
+    EXPECT_FLOAT_EQ(bar.Icons()[0]->transform().LocalScale().x, 1.3f);  // sneaker bars start at 1.3
+    EXPECT_FLOAT_EQ(bar.Icons()[1]->transform().LocalScale().x, 1.0f);
+
+    uiManager::Instance->PressStartButton();
+    EXPECT_FLOAT_EQ(bar.Icons()[0]->transform().LocalScale().x, 1.5f);
+    EXPECT_EQ(Shoe().seqArrNumb, 0);
+    Tap();
+    EXPECT_EQ(Shoe().seqArrNumb, 1);
+    EXPECT_FLOAT_EQ(bar.Icons()[0]->transform().LocalScale().x, 1.0f);
+    EXPECT_FLOAT_EQ(bar.Icons()[1]->transform().LocalScale().x, 1.5f);
+    EXPECT_EQ(bar.Icons()[0]->GetComponent<mechIconPfb>()->rootPicture, bar.doneMechSprite);
+    Tap();
+    EXPECT_EQ(Shoe().seqArrNumb, 2);
+
+    std::vector<std::string> steps;
+    for (const std::string& line : eng::CapturedLog())
+        if (line.starts_with("MECHANICS")) steps.push_back(line);
+    EXPECT_THAT(steps, testing::ElementsAre("MECHANICS Start Mechanics TapA", "MECHANICS Finish Mechanics TapA",
+                                            "MECHANICS Start Mechanics TapB", "MECHANICS Finish Mechanics TapB"));
+    EXPECT_EQ(std::count(eng::CapturedLog().begin(), eng::CapturedLog().end(), std::string("REPAIR OBJECT Finish Sequence")), 1);
+}
+
+TEST_F(GameTest, TheTapCountsOnlyAPressSeenWhileWorking) {
+    LoadShop();
+    eng::Input& input = eng::Engine::Get().GetInput();
+    input.QueuePointer({eng::PointerEventKind::Down, {10, 10}});
+    Frames(1);
+    uiManager::Instance->PressStartButton();  // the finger is already down
+    input.QueuePointer({eng::PointerEventKind::Up, {10, 10}});
+    Frames(1);
+    EXPECT_EQ(Shoe().seqArrNumb, 0);
+    Tap();  // press and release in one frame
+    EXPECT_EQ(Shoe().seqArrNumb, 1);
+    EXPECT_EQ(Shoe().myAllMechanics[0]->gameObject().GetComponent<tapSneakerMechanics>()->myState,
+              tapSneakerMechanics::State::win);
+}
+
+TEST(ProgressBar, ShowsRoundedPercentHalfToEven) {
+    progressBarUI bar;
+    for (auto [prog, label] : {std::pair{0.555f, "56%"}, {0.125f, "12%"}, {1.3f, "100%"}, {-0.2f, "0%"}}) {
+        bar.UpdateProgress(prog);
+        EXPECT_EQ(bar.ProgressLabel(), label) << prog;
+        EXPECT_FLOAT_EQ(bar.FillAmount(), prog);
+    }
+    bar.ResetValues();
+    EXPECT_EQ(bar.ProgressLabel(), "0%");
+}
+
+TEST(CustomerColours, ThreeSlotsByKind) {
+    const std::vector<eng::Color> preset{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    struct Case {
+        GM::CharacterType kind;
+        int slots[3];
+        int untouched;
+    };
+    for (const Case& c : {Case{GM::CharacterType::male, {5, 6, 7}, 4}, Case{GM::CharacterType::female, {4, 5, 7}, 6}}) {
+        Character customer;
+        customer.myType = c.kind;
+        customer.SetColors(preset);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(customer.SlotColor(c.slots[i]), preset[static_cast<size_t>(i)]);
+        EXPECT_EQ(customer.SlotColor(c.untouched), eng::Color());
+    }
+}
+
+TEST_F(GameTest, RandomColoursComeFromPresetsOfTheCustomersOwnKind) {
+    WriteAsset("Resources/SO/Colors/A.json", R"({"type": "colorPresetSO", "characterType": "female", "characterColors": [[1,0,0],[1,0,0],[1,0,0]]})");
+    WriteAsset("Resources/SO/Colors/B.json", R"({"type": "colorPresetSO", "characterType": "male", "characterColors": [[0,1,0],[0,1,0],[0,1,0]]})");
+    LoadShop();
+    colorManager& colors = *colorManager::Instance;
+    EXPECT_TRUE(colors.CheckRandomColor(GM::CharacterType::male));
+    EXPECT_EQ(colors.GetRandomColor(GM::CharacterType::male)[0], eng::Color(0, 1, 0));
+    eng::files::Delete(AssetPath("Resources/SO/Colors/B.json"));
+    eng::assets::ClearCache();
+    EXPECT_FALSE(colors.CheckRandomColor(GM::CharacterType::male));
+}
