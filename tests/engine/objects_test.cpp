@@ -135,3 +135,27 @@ TEST_F(Objects, UnknownAssetTypesNameTheFile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Objects, SceneObjectsCanBeCopiesOfTemplates) {
+    WriteAsset("Resources/Prefab/Lamp.json", R"({"type": "Prefab", "root": {"name": "Lamp", "position": [1, 2, 3],
+        "components": [{"type": "Recorder", "label": "lamp", "target": "./Bulb"}],
+        "children": [{"name": "Bulb", "components": [{"type": "Recorder", "label": "bulb"}]}]}})");
+    WriteAsset("Scenes/Shop.json", R"({"type": "Scene", "objects": [
+        {"prefab": "Prefab/Lamp", "name": "LeftLamp", "euler": [0, 90, 0]},
+        {"prefab": "Prefab/Lamp", "name": "RightLamp", "position": [5, 2, 3],
+         "children": [{"name": "Shade", "components": [{"type": "Recorder", "partner": "RightLamp/Bulb"}]}]}]})");
+    eng::Engine::Get().LoadSceneNow("Shop");
+    auto& scene = eng::CurrentScene();
+    eng::GameObject* left = scene.Find("LeftLamp");
+    eng::GameObject* right = scene.Find("RightLamp");
+    ASSERT_TRUE(left && right);
+    EXPECT_EQ(left->transform().LocalPosition(), eng::Vec3(1, 2, 3));  // kept from the template
+    EXPECT_EQ(right->transform().LocalPosition(), eng::Vec3(5, 2, 3));
+    EXPECT_EQ(left->GetComponent<Recorder>()->target.Get(), scene.Find("LeftLamp/Bulb"));
+    EXPECT_EQ(scene.Find("RightLamp/Shade")->GetComponent<Recorder>()->partner.Get(),
+              scene.Find("RightLamp/Bulb")->GetComponent<Recorder>());
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/core/assets.h"
 #include "platform/core/log.h"
 
 namespace eng {
@@ -11,7 +12,7 @@ namespace eng {
 namespace {
 
 const std::initializer_list<std::string_view> kObjectMembers = {"name", "id", "active", "layer", "position",
-                                                              "euler", "scale", "components", "children"};
+                                                              "euler", "scale", "components", "children", "prefab"};
 
 // Resolves "A/B", "#id" and "." against the roots of one file.
 class TreeResolver final : public ObjectResolver {
@@ -65,14 +66,26 @@ GameObject* BuildOne(const Json& spec, Transform* parent, DetachedTree& tree, Lo
             FieldScope scope(ctx, it.key());
             ctx.Fail("unknown member of an object");
         }
-    std::string name = "GameObject";
+    GameObject* o = nullptr;
+    if (auto it = spec.find("prefab"); it != spec.end()) {
+        // A copy of a template; the members given here change or add to it.
+        FieldScope scope(ctx, "prefab");
+        std::shared_ptr<Prefab> prefab;
+        FieldCodec<std::shared_ptr<Prefab>>::Load(prefab, *it, ctx);
+        if (!prefab || !prefab->Root()) ctx.Fail("the template has no root");
+        DetachedTree copy = CopyTree(*prefab->Root());
+        o = copy.roots.front();
+        for (auto& object : copy.objects) tree.objects.push_back(std::move(object));
+    } else {
+        tree.objects.push_back(std::make_unique<GameObject>("GameObject"));
+        o = tree.objects.back().get();
+    }
     if (auto it = spec.find("name"); it != spec.end()) {
         FieldScope scope(ctx, "name");
+        std::string name;
         FieldCodec<std::string>::Load(name, *it, ctx);
+        o->SetName(name);
     }
-    auto owned = std::make_unique<GameObject>(name);
-    GameObject* o = owned.get();
-    tree.objects.push_back(std::move(owned));
     if (auto it = spec.find("id"); it != spec.end()) {
         FieldScope scope(ctx, "id");
         std::string id;
@@ -93,9 +106,9 @@ GameObject* BuildOne(const Json& spec, Transform* parent, DetachedTree& tree, Lo
         o->SetLayer(layer);
     }
     Transform& t = o->transform();
-    t.SetLocalPosition(ReadVec3(spec, "position", Vec3(0), ctx));
-    t.SetLocalEulerAngles(ReadVec3(spec, "euler", Vec3(0), ctx));
-    t.SetLocalScale(ReadVec3(spec, "scale", Vec3(1), ctx));
+    t.SetLocalPosition(ReadVec3(spec, "position", t.LocalPosition(), ctx));
+    if (spec.contains("euler")) t.SetLocalEulerAngles(ReadVec3(spec, "euler", Vec3(0), ctx));
+    t.SetLocalScale(ReadVec3(spec, "scale", t.LocalScale(), ctx));
     if (parent) t.SetParent(parent, false);
     else tree.roots.push_back(o);
 

@@ -22,6 +22,8 @@ struct DetachedTree {
 //   {"name": "Lamp", "id": "lamp", "active": true, "layer": 0,
 //    "position": [0, 2, 0], "euler": [0, 0, 0], "scale": [1, 1, 1],
 //    "components": [{"type": "Light", "intensity": 2}], "children": [...]}
+// "prefab": "Prefab/Lamp" makes the object a copy of that template, to which the other members
+// add (components, children) or which they change (name, id, active, layer, pose).
 // References inside resolve against the list's own roots: "Lamp/Bulb", "#lamp" or "." (the
 // first root, for templates). Errors name the file and the field.
 DetachedTree BuildObjects(const Json& list, LoadContext& ctx);
