@@ -15,7 +15,7 @@ Vec3 LitColor(const LightRig& rig, const Vec3& albedo, const Vec3& n, const Vec3
     const float fill = std::max(glm::dot(n, rig.fillDirection), 0.0f);
     const Vec3 ambient = glm::mix(rig.ambientGround, rig.ambientSky, n.y * 0.5f + 0.5f);
     const float rim = std::pow(1.0f - std::clamp(glm::dot(n, toViewer), 0.0f, 1.0f), rig.rimPower);
-    return albedo * (ambient + rig.keyColor * key + rig.fillColor * fill) + rig.rimColor * rim;
+    return albedo * (ambient + rig.keyColor * (rig.keyIntensity * key) + rig.fillColor * fill) + rig.rimColor * rim;
 }
 
 }  // namespace eng

@@ -9,10 +9,11 @@ namespace eng {
 struct LightRig {
     Vec3 keyDirection = glm::normalize(Vec3(-0.55f, 0.75f, -0.45f));  // towards the light
     Vec3 keyColor{1.0f, 0.93f, 0.82f};
+    float keyIntensity = 0.62f;
     Vec3 fillDirection = glm::normalize(Vec3(0.85f, 0.15f, -0.35f));
     Vec3 fillColor{0.30f, 0.36f, 0.46f};
-    Vec3 ambientSky{0.46f, 0.45f, 0.44f};
-    Vec3 ambientGround{0.34f, 0.31f, 0.28f};
+    Vec3 ambientSky{0.42f, 0.41f, 0.40f};
+    Vec3 ambientGround{0.30f, 0.27f, 0.24f};
     Vec3 rimColor{0.28f, 0.27f, 0.25f};
     float rimPower = 3.0f;
 };

@@ -92,7 +92,19 @@ struct GpuTexture {
     uint32_t generation = 0;
     GLuint id = 0;
     UploadedTexture uploaded;
+    MipChain mips;
 };
+
+// Sends `rect` of a level whose rows are `rowLength` pixels long.
+void SendRect(int level, int rowLength, const PixelRect& rect, const Rgba8* pixels) {
+    PixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
+    PixelStorei(GL_UNPACK_SKIP_PIXELS, rect.x);
+    PixelStorei(GL_UNPACK_SKIP_ROWS, rect.y);
+    TexSubImage2D(GL_TEXTURE_2D, level, rect.x, rect.y, rect.width, rect.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    PixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+    PixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+}
 
 enum TextureUnit { kMainUnit = 0, kMaskUnit = 1, kMaskedUnit = 2 };
 
@@ -113,6 +125,7 @@ struct Renderer::Impl {
     DrawList list;
     OverlayList overlay;
     std::vector<DrawVertex> overlayVertices;
+    std::vector<PixelRect> changedLevels;
     int64_t frames = 0;
 
     ~Impl();
@@ -211,29 +224,34 @@ GLuint Renderer::Impl::TextureId(const Texture* texture, const Texture& fallback
         gpu.uploaded.version = t.Version();
         return gpu.id;
     }
-    const Rgba8* pixels = t.Pixels8().data();
+    const bool mips = t.mipmaps && !t.filterPoint;
     PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (plan.kind == TextureUpload::Kind::Full && !gpu.uploaded.exists) {
-        TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.Width(), t.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    if (plan.kind == TextureUpload::Kind::Full) {
+        TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.Width(), t.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t.Pixels8().data());
+        if (mips) {
+            gpu.mips.Rebuild(t);
+            for (size_t i = 0; i < gpu.mips.Levels().size(); ++i) {
+                const MipChain::Level& level = gpu.mips.Levels()[i];
+                TexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i + 1), GL_RGBA8, level.width, level.height, 0, GL_RGBA,
+                           GL_UNSIGNED_BYTE, level.pixels.data());
+            }
+        }
+        TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, mips ? static_cast<GLint>(gpu.mips.Levels().size()) : 0);
         TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
         TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    } else if (plan.kind == TextureUpload::Kind::Full && (gpu.uploaded.width != t.Width() || gpu.uploaded.height != t.Height())) {
-        TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.Width(), t.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t.filterPoint ? GL_NEAREST : GL_LINEAR);
+        TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                      t.filterPoint ? GL_NEAREST : (mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR));
     } else {
-        const PixelRect& r = plan.region;
-        PixelStorei(GL_UNPACK_ROW_LENGTH, t.Width());
-        PixelStorei(GL_UNPACK_SKIP_PIXELS, r.x);
-        PixelStorei(GL_UNPACK_SKIP_ROWS, r.y);
-        TexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.width, r.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-        PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-        PixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-        PixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+        SendRect(0, t.Width(), plan.region, t.Pixels8().data());
+        if (mips && !gpu.mips.Levels().empty()) {
+            gpu.mips.Update(t, plan.region, changedLevels);
+            for (size_t i = 0; i < changedLevels.size(); ++i) {
+                const MipChain::Level& level = gpu.mips.Levels()[i];
+                SendRect(static_cast<int>(i + 1), level.width, changedLevels[i], level.pixels.data());
+            }
+        }
     }
-    const bool mips = t.mipmaps && !t.filterPoint;
-    TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t.filterPoint ? GL_NEAREST : GL_LINEAR);
-    TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                  t.filterPoint ? GL_NEAREST : (mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR));
-    if (mips) GenerateMipmap(GL_TEXTURE_2D);
     gpu.uploaded = {true, t.Width(), t.Height(), t.Version()};
     // The pending region is the renderer's bookkeeping: sent now, so nothing is pending.
     const_cast<Texture&>(t).ClearPendingRegion();
@@ -320,7 +338,7 @@ void Renderer::Impl::DrawMesh(const DrawItem& item, const FrameView& view, Progr
         program.Set("uViewProjection", view.viewProjection);
         program.Set("uCameraPosition", view.cameraPosition);
         program.Set("uKeyDirection", rig.keyDirection);
-        program.Set("uKeyColor", rig.keyColor);
+        program.Set("uKeyColor", rig.keyColor * rig.keyIntensity);
         program.Set("uFillDirection", rig.fillDirection);
         program.Set("uFillColor", rig.fillColor);
         program.Set("uAmbientSky", rig.ambientSky);
@@ -398,6 +416,9 @@ void Renderer::Step(float) {
     Submit(impl_->list);
     if (++impl_->frames % 120 == 0) impl_->Sweep();
 }
+
+void Renderer::PrepareTexture(const Texture& texture) { impl_->TextureId(&texture, impl_->white); }
+void Renderer::Finish() { gl::Finish(); }
 
 void Renderer::OnSceneUnload() { impl_->list.Clear(); }
 

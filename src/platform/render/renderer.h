@@ -31,6 +31,11 @@ public:
     // Copies the last frame to the window's framebuffer of the given size.
     void PresentTo(int width, int height);
 
+    // Sends a texture's applied changes now (drawing does this when it first needs the texture).
+    void PrepareTexture(const Texture& texture);
+    // Blocks until the GPU has done everything asked of it so far.
+    void Finish();
+
     // Parts of Step, for benchmarks: building the list (CPU only) and submitting it.
     void BuildList(DrawList& list);
     void Submit(const DrawList& list);
