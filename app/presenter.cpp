@@ -1,13 +1,113 @@
 #include "presenter.h"
 
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+
+#include "platform/core/log.h"
+#include "platform/core/screen.h"
+#include "platform/render/display.h"
+#include "platform/render/renderer.h"
+#include "platform/render/screenshot.h"
+#include "window_input.h"
+
 namespace app {
 
-std::unique_ptr<Presenter> CreatePresenter(const Options& options, std::string& error) {
-    if (!options.headless || options.render || !options.screenshots.empty()) {
-        error = "drawing is not available in this build";
-        return nullptr;
+namespace {
+constexpr int kHeadlessWidth = 1080, kHeadlessHeight = 1920;
+
+// Draws every frame through the engine's drawing phase, into a window or offscreen, and writes
+// the screenshots that are due.
+class DrawingPresenter : public Presenter {
+public:
+    DrawingPresenter(std::unique_ptr<eng::Display> display, std::unique_ptr<eng::Renderer> renderer,
+                     std::vector<ScreenshotRequest> shots)
+        : display_(std::move(display)), renderer_(std::move(renderer)), shots_(std::move(shots)) {
+        std::stable_sort(shots_.begin(), shots_.end(),
+                         [](const ScreenshotRequest& a, const ScreenshotRequest& b) { return a.time < b.time; });
+        UpdateScreenSize();
+        eng::Engine::Get().AddSystem(eng::FramePhase::Render, renderer_.get());
+        lastCounter_ = SDL_GetPerformanceCounter();
     }
-    return std::make_unique<Presenter>();
+    ~DrawingPresenter() override {
+        eng::Engine::Get().RemoveSystem(renderer_.get());
+        for (size_t i = nextShot_; i < shots_.size(); ++i)
+            eng::LogWarning("no frame reached second " + std::to_string(shots_[i].time) + ": " + shots_[i].file +
+                            " was not written");
+        renderer_.reset();  // before its context goes
+    }
+
+    bool PollEvents(eng::Input& input) override {
+        if (display_->Offscreen()) return true;
+        const bool keepRunning = input_.Pump(input, display_->NativeWindow());
+        UpdateScreenSize();
+        return keepRunning;
+    }
+
+    float FrameTime() override {
+        const uint64_t now = SDL_GetPerformanceCounter();
+        const double seconds = static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
+        lastCounter_ = now;
+        return static_cast<float>(std::clamp(seconds, 0.0, 0.1));  // a stall must not jump the game
+    }
+
+    bool EndFrame(double time) override {
+        bool ok = true;
+        // A frame counts as second T once its time reaches T (allowing for float steps).
+        while (nextShot_ < shots_.size() && time + 1e-6 >= shots_[nextShot_].time) {
+            ok = WriteShot(shots_[nextShot_].file) && ok;
+            ++nextShot_;
+        }
+        if (!display_->Offscreen()) {
+            int w = 0, h = 0;
+            display_->DrawableSize(w, h);
+            renderer_->PresentTo(w, h);
+            display_->Present();
+        }
+        return ok;
+    }
+
+private:
+    void UpdateScreenSize() {
+        int w = 0, h = 0;
+        display_->DrawableSize(w, h);
+        if (w > 0 && h > 0) eng::screen::SetSize(w, h);
+    }
+    bool WriteShot(const std::string& file) {
+        int w = 0, h = 0;
+        renderer_->ReadPixels(pixels_, w, h);
+        if (!eng::WriteFramePng(file, pixels_, w, h)) {
+            eng::LogError("cannot write the screenshot " + file);
+            return false;
+        }
+        eng::Log("screenshot " + file);
+        return true;
+    }
+
+    std::unique_ptr<eng::Display> display_;
+    std::unique_ptr<eng::Renderer> renderer_;
+    std::vector<ScreenshotRequest> shots_;
+    size_t nextShot_ = 0;
+    std::vector<eng::Rgba8> pixels_;
+    WindowInput input_;
+    uint64_t lastCounter_ = 0;
+};
+}  // namespace
+
+std::unique_ptr<Presenter> CreatePresenter(const Options& options, std::string& error) {
+    const bool draws = !options.headless || options.render || !options.screenshots.empty();
+    if (!draws) return std::make_unique<Presenter>();  // no GL at all
+
+    eng::DisplayOptions display;
+    display.offscreen = options.headless;
+    display.width = options.headless ? kHeadlessWidth : options.width;
+    display.height = options.headless ? kHeadlessHeight : options.height;
+    display.fullscreen = options.fullscreen;
+    auto opened = eng::Display::Open(display, error);
+    if (!opened) return nullptr;
+    auto renderer = eng::Renderer::Create({}, error);
+    if (!renderer) return nullptr;
+    return std::make_unique<DrawingPresenter>(std::move(opened), std::move(renderer), options.screenshots);
 }
 
 }  // namespace app

@@ -1,0 +1,76 @@
+#include "platform/render/display.h"
+
+#include <SDL2/SDL.h>
+
+#include "platform/render/gl/gl_api.h"
+
+namespace eng {
+
+std::unique_ptr<Display> Display::Open(const DisplayOptions& options, std::string& error) {
+    // The driver is chosen when video starts, so the offscreen choice must come first.
+    if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("cannot start SDL video: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+
+    Uint32 flags = SDL_WINDOW_OPENGL;
+    if (!options.offscreen) {
+        flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    std::unique_ptr<Display> display(new Display());
+    display->offscreen_ = options.offscreen;
+    display->offscreenWidth_ = options.width;
+    display->offscreenHeight_ = options.height;
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          options.width, options.height, flags);
+    if (!window) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    display->window_ = window;
+    display->context_ = SDL_GL_CreateContext(window);
+    if (!display->context_) {
+        error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+        return nullptr;
+    }
+    if (!options.offscreen) SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+    const char* missing = nullptr;
+    if (!gl::Load(&SDL_GL_GetProcAddress, &missing)) {
+        error = std::string("OpenGL entry point missing: ") + missing;
+        return nullptr;
+    }
+    return display;
+}
+
+Display::~Display() {
+    if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
+    if (window_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Display::DrawableSize(int& width, int& height) const {
+    if (offscreen_) {
+        width = offscreenWidth_;
+        height = offscreenHeight_;
+        return;
+    }
+    SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window_), &width, &height);
+}
+
+void Display::WindowSize(int& width, int& height) const {
+    SDL_GetWindowSize(static_cast<SDL_Window*>(window_), &width, &height);
+}
+
+void Display::Present() {
+    if (!offscreen_) SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
+}
+
+}  // namespace eng

@@ -1,0 +1,40 @@
+#pragma once
+// A window with an OpenGL 3.3 core context, or the same without a screen through SDL's offscreen
+// video driver (EGL on Mesa's software renderer). Only the program and benchmarks open one.
+#include <memory>
+#include <string>
+
+namespace eng {
+
+struct DisplayOptions {
+    int width = 540, height = 960;
+    bool offscreen = false;
+    bool fullscreen = false;
+    bool vsync = true;
+    std::string title = "Cobbler";
+};
+
+class Display {
+public:
+    // Null with `error` set when SDL, the window, the context or a GL entry point is missing.
+    static std::unique_ptr<Display> Open(const DisplayOptions& options, std::string& error);
+    ~Display();
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
+
+    void DrawableSize(int& width, int& height) const;  // pixels
+    void WindowSize(int& width, int& height) const;    // window points (mouse coordinates)
+    void Present();
+    bool Offscreen() const { return offscreen_; }
+    // The SDL window, for the program's event handling.
+    void* NativeWindow() const { return window_; }
+
+private:
+    Display() = default;
+    void* window_ = nullptr;
+    void* context_ = nullptr;
+    bool offscreen_ = false;
+    int offscreenWidth_ = 0, offscreenHeight_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,67 @@
+#pragma once
+// The CPU half of drawing: what the scene asks to be drawn this frame, culled against the camera,
+// sorted (opaque by material and mesh, blended back to front), with the billboards, sprites and
+// lines turned into vertices. The GPU half only walks this list; it needs no context to build.
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/render/mesh.h"
+
+namespace eng {
+
+class Camera;
+class Material;
+class Scene;
+class Texture;
+
+struct DrawVertex {
+    Vec3 position;
+    Vec2 uv;
+    Color color;
+};
+
+struct DrawItem {
+    const Mesh* mesh = nullptr;          // null: dynamic vertices [first, first + count)
+    const Material* material = nullptr;  // null for dynamic geometry (the sprite shader)
+    const Texture* texture = nullptr;    // dynamic geometry's picture; null: plain
+    bool softDot = false;                // dynamic: a round particle instead of a picture
+    Mat4 model{1};
+    uint32_t first = 0, count = 0;
+    float depth = 0;  // along the camera's forward, for sorting
+};
+
+struct FrameView {
+    Mat4 view{1}, projection{1}, viewProjection{1};
+    Vec3 cameraPosition{0};
+    Color clearColor{0.96f, 0.91f, 0.82f, 1};
+    bool gradient = false;
+    Color backgroundBottom, backgroundTop;
+};
+
+struct DrawList {
+    bool hasCamera = false;
+    FrameView view;
+    std::vector<DrawItem> opaque;
+    std::vector<DrawItem> transparent;  // back to front
+    std::vector<DrawVertex> dynamicVertices;
+    void Clear();
+};
+
+class DrawListBuilder {
+public:
+    // Everything active in `scene` that `camera` sees. Without a camera the list only clears.
+    void Build(const Scene& scene, const Camera* camera, DrawList& out);
+
+private:
+    struct CachedBounds {
+        uint32_t generation = 0;
+        uint64_t version = 0;
+        Bounds bounds;
+    };
+    const Bounds& BoundsOf(const Mesh& mesh);
+    std::unordered_map<uint32_t, CachedBounds> bounds_;  // by mesh slot
+};
+
+}  // namespace eng

@@ -1,0 +1,164 @@
+#include "platform/render/gl/shaders.h"
+
+namespace eng::gl {
+
+namespace {
+
+constexpr const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform mat3 uNormalMatrix;
+uniform float uPointY;
+uniform float uCurlRadius;
+out vec3 vWorldPosition;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vec3 p = aPosition;
+    vec3 n = aNormal;
+#ifdef CURL
+    // Above _PointY the strip rolls up towards -z around a cylinder of radius _CurlRadius.
+    float over = p.y - uPointY;
+    if (over > 0.0) {
+        float r = max(uCurlRadius, 1e-4);
+        float a = over / r;
+        float reach = r + p.z;
+        p.y = uPointY + reach * sin(a);
+        p.z = -r + reach * cos(a);
+        float c = cos(a), s = sin(a);
+        n = vec3(n.x, n.y * c + n.z * s, -n.y * s + n.z * c);
+    }
+#endif
+    vec4 world = uModel * vec4(p, 1.0);
+    vWorldPosition = world.xyz;
+    vNormal = uNormalMatrix * n;
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr const char* kMeshFragment = R"(
+in vec3 vWorldPosition;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+uniform vec4 uColor;
+uniform vec4 uColorB;
+uniform sampler2D uMainTex;
+uniform sampler2D uMaskTex;
+uniform sampler2D uMaskedTex;
+uniform vec3 uCameraPosition;
+uniform vec3 uKeyDirection, uKeyColor, uFillDirection, uFillColor;
+uniform vec3 uAmbientSky, uAmbientGround, uRimColor;
+uniform float uRimPower;
+uniform float uGlossiness;
+uniform float uShine;
+out vec4 fragColor;
+
+vec3 Lit(vec3 albedo, vec3 n, vec3 toViewer) {
+    float key = max(dot(n, uKeyDirection), 0.0);
+    float fill = max(dot(n, uFillDirection), 0.0);
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    float rim = pow(1.0 - clamp(dot(n, toViewer), 0.0, 1.0), uRimPower);
+    return albedo * (ambient + uKeyColor * key + uFillColor * fill) + uRimColor * rim;
+}
+
+void main() {
+    vec4 look = uColor * texture(uMainTex, vUv) * vColor;
+    float mask = texture(uMaskTex, vUv).r;
+#if defined(MASK)
+    look = mix(look, uColorB * texture(uMaskedTex, vUv), mask);
+#elif defined(MASK_COLOR)
+    look = mix(look, uColorB, mask);
+#endif
+#ifdef LIT
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 toViewer = normalize(uCameraPosition - vWorldPosition);
+    vec3 color = Lit(look.rgb, n, toViewer);
+#ifdef SHINE
+    // Where the mask is set the surface is polished: a tight highlight of the key light.
+    vec3 halfway = normalize(uKeyDirection + toViewer);
+    float highlight = pow(max(dot(n, halfway), 0.0), mix(8.0, 96.0, uGlossiness));
+    color += uKeyColor * highlight * mask * uShine;
+#endif
+#else
+    vec3 color = look.rgb;
+#endif
+    fragColor = vec4(color, look.a);
+}
+)";
+
+constexpr const char* kSpriteVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr const char* kSpriteFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uMainTex;
+uniform int uMode;  // 0 picture, 1 alpha-only picture (glyphs), 2 soft round dot
+out vec4 fragColor;
+void main() {
+    vec4 t = texture(uMainTex, vUv);
+    if (uMode == 1) t = vec4(1.0, 1.0, 1.0, t.a);
+    if (uMode == 2) {
+        float d = length(vUv - vec2(0.5)) * 2.0;
+        t = vec4(1.0, 1.0, 1.0, 1.0 - smoothstep(0.55, 1.0, d));
+    }
+    fragColor = t * vColor;
+}
+)";
+
+constexpr const char* kBackgroundVertex = R"(
+out float vHeight;
+void main() {
+    // One triangle over the whole screen.
+    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
+    vHeight = p.y * 0.5 + 0.5;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+constexpr const char* kBackgroundFragment = R"(
+in float vHeight;
+uniform vec4 uBottom;
+uniform vec4 uTop;
+out vec4 fragColor;
+void main() { fragColor = mix(uBottom, uTop, smoothstep(0.0, 1.0, vHeight)); }
+)";
+
+std::string Header(const std::string& defines) { return "#version 330 core\n" + defines; }
+
+}  // namespace
+
+ShaderCode MeshShader(const std::string& name) {
+    std::string defines;
+    if (name != "unlit") defines += "#define LIT\n";
+    if (name == "mask") defines += "#define MASK\n";
+    if (name == "maskColor") defines += "#define MASK_COLOR\n";
+    if (name == "maskShine") defines += "#define MASK\n#define SHINE\n";
+    if (name == "curl") defines += "#define CURL\n";
+    return {Header(defines) + kMeshVertex, Header(defines) + kMeshFragment};
+}
+
+ShaderCode SpriteShader() { return {Header("") + kSpriteVertex, Header("") + kSpriteFragment}; }
+ShaderCode BackgroundShader() { return {Header("") + kBackgroundVertex, Header("") + kBackgroundFragment}; }
+
+}  // namespace eng::gl

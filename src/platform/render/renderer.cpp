@@ -1,0 +1,519 @@
+#include "platform/render/renderer.h"
+
+#include <map>
+#include <string>
+#include <unordered_map>
+
+#include "platform/core/log.h"
+#include "platform/core/screen.h"
+#include "platform/render/camera.h"
+#include "platform/render/draw_list.h"
+#include "platform/render/gl/gl_api.h"
+#include "platform/render/gl/shaders.h"
+#include "platform/render/lighting.h"
+#include "platform/render/material.h"
+#include "platform/render/overlay.h"
+#include "platform/render/texture_upload.h"
+
+namespace eng {
+
+using namespace gl;
+
+namespace {
+
+GLuint Compile(GLenum kind, const std::string& source, std::string& error) {
+    const GLuint shader = CreateShader(kind);
+    const char* text = source.c_str();
+    ShaderSource(shader, 1, &text, nullptr);
+    CompileShader(shader);
+    GLint ok = 0;
+    GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        GetShaderInfoLog(shader, sizeof log, nullptr, log);
+        error = log;
+        DeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLuint Link(const gl::ShaderCode& source, std::string& error) {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, source.vertex, error);
+    if (!vs) return 0;
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, source.fragment, error);
+    if (!fs) {
+        DeleteShader(vs);
+        return 0;
+    }
+    const GLuint program = CreateProgram();
+    AttachShader(program, vs);
+    AttachShader(program, fs);
+    LinkProgram(program);
+    DeleteShader(vs);
+    DeleteShader(fs);
+    GLint ok = 0;
+    GetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        GetProgramInfoLog(program, sizeof log, nullptr, log);
+        error = log;
+        DeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+// A linked program and the locations of the uniforms we set.
+struct Program {
+    GLuint id = 0;
+    std::unordered_map<std::string, GLint> locations;
+    GLint At(const char* name) {
+        auto it = locations.find(name);
+        if (it == locations.end()) it = locations.emplace(name, GetUniformLocation(id, name)).first;
+        return it->second;
+    }
+    void Set(const char* name, const Mat4& m) { UniformMatrix4fv(At(name), 1, GL_FALSE, &m[0][0]); }
+    void Set(const char* name, const glm::mat3& m) { UniformMatrix3fv(At(name), 1, GL_FALSE, &m[0][0]); }
+    void Set(const char* name, const Vec3& v) { Uniform3fv(At(name), 1, &v.x); }
+    void Set(const char* name, const Color& c) { Uniform4fv(At(name), 1, &c.r); }
+    void Set(const char* name, float f) { Uniform1f(At(name), f); }
+    void Set(const char* name, int i) { Uniform1i(At(name), i); }
+};
+
+struct GpuMesh {
+    uint32_t generation = 0;
+    uint64_t version = 0;
+    GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
+    GLsizei indexCount = 0;
+};
+
+struct GpuTexture {
+    uint32_t generation = 0;
+    GLuint id = 0;
+    UploadedTexture uploaded;
+    MipChain mips;
+};
+
+// Sends `rect` of a level whose rows are `rowLength` pixels long.
+void SendRect(int level, int rowLength, const PixelRect& rect, const Rgba8* pixels) {
+    PixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
+    PixelStorei(GL_UNPACK_SKIP_PIXELS, rect.x);
+    PixelStorei(GL_UNPACK_SKIP_ROWS, rect.y);
+    TexSubImage2D(GL_TEXTURE_2D, level, rect.x, rect.y, rect.width, rect.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    PixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+    PixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+}
+
+enum TextureUnit { kMainUnit = 0, kMaskUnit = 1, kMaskedUnit = 2 };
+
+}  // namespace
+
+struct Renderer::Impl {
+    RendererOptions options;
+    std::map<std::string, Program> meshPrograms;
+    Program sprite, background;
+    GLuint emptyVao = 0, dynamicVao = 0, dynamicBuffer = 0;
+    size_t dynamicCapacity = 0;
+    std::unordered_map<uint32_t, GpuMesh> meshes;        // by mesh slot
+    std::unordered_map<uint32_t, GpuTexture> textures;  // by texture slot
+    Texture white{1, 1, Color(1, 1, 1, 1)}, black{1, 1, Color(0, 0, 0, 1)};
+    GLuint frameFbo = 0, frameColor = 0, frameDepth = 0, resolveFbo = 0, resolveColor = 0;
+    int frameWidth = 0, frameHeight = 0;
+    DrawListBuilder builder;
+    DrawList list;
+    OverlayList overlay;
+    std::vector<DrawVertex> overlayVertices;
+    std::vector<PixelRect> changedLevels;
+    int64_t frames = 0;
+
+    ~Impl();
+    bool CompilePrograms(std::string& error);
+    void EnsureTarget(int width, int height);
+    GLuint TextureId(const Texture* texture, const Texture& fallback);
+    const GpuMesh& MeshBuffers(const Mesh& mesh);
+    void UploadDynamic(const std::vector<DrawVertex>& scene, const std::vector<DrawVertex>& overlayPart);
+    void DrawMesh(const DrawItem& item, const FrameView& view, Program*& current);
+    void DrawDynamic(const DrawItem& item, uint32_t offset);
+    void Sweep();
+};
+
+bool Renderer::Impl::CompilePrograms(std::string& error) {
+    for (const char* name : {"lit", "unlit", "transparent", "mask", "maskColor", "maskShine", "curl"}) {
+        Program p;
+        p.id = Link(gl::MeshShader(name), error);
+        if (!p.id) {
+            error = std::string("shader ") + name + ": " + error;
+            return false;
+        }
+        UseProgram(p.id);
+        p.Set("uMainTex", static_cast<int>(kMainUnit));
+        p.Set("uMaskTex", static_cast<int>(kMaskUnit));
+        p.Set("uMaskedTex", static_cast<int>(kMaskedUnit));
+        meshPrograms[name] = std::move(p);
+    }
+    sprite.id = Link(gl::SpriteShader(), error);
+    background.id = sprite.id ? Link(gl::BackgroundShader(), error) : 0;
+    if (!sprite.id || !background.id) {
+        error = "sprite or background shader: " + error;
+        return false;
+    }
+    UseProgram(sprite.id);
+    sprite.Set("uMainTex", static_cast<int>(kMainUnit));
+    return true;
+}
+
+Renderer::Impl::~Impl() {
+    for (auto& [slot, m] : meshes) {
+        DeleteVertexArrays(1, &m.vao);
+        DeleteBuffers(1, &m.vertexBuffer);
+        DeleteBuffers(1, &m.indexBuffer);
+    }
+    for (auto& [slot, t] : textures) DeleteTextures(1, &t.id);
+    for (auto& [name, p] : meshPrograms) DeleteProgram(p.id);
+    DeleteProgram(sprite.id);
+    DeleteProgram(background.id);
+    DeleteVertexArrays(1, &emptyVao);
+    DeleteVertexArrays(1, &dynamicVao);
+    DeleteBuffers(1, &dynamicBuffer);
+    DeleteFramebuffers(1, &frameFbo);
+    DeleteFramebuffers(1, &resolveFbo);
+    DeleteRenderbuffers(1, &frameColor);
+    DeleteRenderbuffers(1, &frameDepth);
+    DeleteRenderbuffers(1, &resolveColor);
+}
+
+void Renderer::Impl::EnsureTarget(int width, int height) {
+    if (width == frameWidth && height == frameHeight && frameFbo) return;
+    frameWidth = width;
+    frameHeight = height;
+    if (!frameFbo) {
+        GenFramebuffers(1, &frameFbo);
+        GenFramebuffers(1, &resolveFbo);
+        GenRenderbuffers(1, &frameColor);
+        GenRenderbuffers(1, &frameDepth);
+        GenRenderbuffers(1, &resolveColor);
+    }
+    BindRenderbuffer(GL_RENDERBUFFER, frameColor);
+    RenderbufferStorageMultisample(GL_RENDERBUFFER, options.samples, GL_RGBA8, width, height);
+    BindRenderbuffer(GL_RENDERBUFFER, frameDepth);
+    RenderbufferStorageMultisample(GL_RENDERBUFFER, options.samples, GL_DEPTH_COMPONENT24, width, height);
+    BindRenderbuffer(GL_RENDERBUFFER, resolveColor);
+    RenderbufferStorageMultisample(GL_RENDERBUFFER, 0, GL_RGBA8, width, height);
+    BindFramebuffer(GL_FRAMEBUFFER, frameFbo);
+    FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, frameColor);
+    FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, frameDepth);
+    if (CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) LogError("the frame target is incomplete");
+    BindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
+    FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor);
+}
+
+GLuint Renderer::Impl::TextureId(const Texture* texture, const Texture& fallback) {
+    const Texture& t = texture ? *texture : fallback;
+    GpuTexture& gpu = textures[t.HandleSlot()];
+    if (gpu.generation != t.HandleGeneration()) {
+        if (gpu.id) DeleteTextures(1, &gpu.id);
+        gpu = {};
+        gpu.generation = t.HandleGeneration();
+    }
+    const TextureUpload plan = PlanTextureUpload(t, gpu.uploaded);
+    if (!gpu.id) GenTextures(1, &gpu.id);
+    BindTexture(GL_TEXTURE_2D, gpu.id);
+    if (plan.kind == TextureUpload::Kind::None) {
+        gpu.uploaded.version = t.Version();
+        return gpu.id;
+    }
+    const bool mips = t.mipmaps && !t.filterPoint;
+    PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (plan.kind == TextureUpload::Kind::Full) {
+        TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.Width(), t.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t.Pixels8().data());
+        if (mips) {
+            gpu.mips.Rebuild(t);
+            for (size_t i = 0; i < gpu.mips.Levels().size(); ++i) {
+                const MipChain::Level& level = gpu.mips.Levels()[i];
+                TexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i + 1), GL_RGBA8, level.width, level.height, 0, GL_RGBA,
+                           GL_UNSIGNED_BYTE, level.pixels.data());
+            }
+        }
+        TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, mips ? static_cast<GLint>(gpu.mips.Levels().size()) : 0);
+        TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t.filterPoint ? GL_NEAREST : GL_LINEAR);
+        TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                      t.filterPoint ? GL_NEAREST : (mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR));
+    } else {
+        SendRect(0, t.Width(), plan.region, t.Pixels8().data());
+        if (mips && !gpu.mips.Levels().empty()) {
+            gpu.mips.Update(t, plan.region, changedLevels);
+            for (size_t i = 0; i < changedLevels.size(); ++i) {
+                const MipChain::Level& level = gpu.mips.Levels()[i];
+                SendRect(static_cast<int>(i + 1), level.width, changedLevels[i], level.pixels.data());
+            }
+        }
+    }
+    gpu.uploaded = {true, t.Width(), t.Height(), t.Version()};
+    // The pending region is the renderer's bookkeeping: sent now, so nothing is pending.
+    const_cast<Texture&>(t).ClearPendingRegion();
+    return gpu.id;
+}
+
+const GpuMesh& Renderer::Impl::MeshBuffers(const Mesh& mesh) {
+    GpuMesh& gpu = meshes[mesh.HandleSlot()];
+    if (gpu.generation == mesh.HandleGeneration() && gpu.version == mesh.Version()) return gpu;
+    if (!gpu.vao) {
+        GenVertexArrays(1, &gpu.vao);
+        GenBuffers(1, &gpu.vertexBuffer);
+        GenBuffers(1, &gpu.indexBuffer);
+    }
+    gpu.generation = mesh.HandleGeneration();
+    gpu.version = mesh.Version();
+    const size_t n = mesh.vertices.size();
+    std::vector<float> data;
+    data.reserve(n * 12);
+    for (size_t i = 0; i < n; ++i) {
+        const Vec3& p = mesh.vertices[i];
+        const Vec3 normal = i < mesh.normals.size() ? mesh.normals[i] : Vec3(0, 1, 0);
+        const Vec2 uv = i < mesh.uv.size() ? mesh.uv[i] : Vec2(0);
+        const Color c = i < mesh.colors.size() ? mesh.colors[i] : Color(1, 1, 1, 1);
+        data.insert(data.end(), {p.x, p.y, p.z, normal.x, normal.y, normal.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
+    }
+    std::vector<uint32_t> indices;
+    indices.reserve(mesh.triangles.size());
+    for (uint32_t index : mesh.triangles) indices.push_back(index < n ? index : 0);
+    BindVertexArray(gpu.vao);
+    BindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
+    BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+    BindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
+    BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+               GL_STATIC_DRAW);
+    const GLsizei stride = 12 * sizeof(float);
+    const int sizes[4] = {3, 3, 2, 4};
+    size_t offset = 0;
+    for (GLuint attribute = 0; attribute < 4; ++attribute) {
+        EnableVertexAttribArray(attribute);
+        VertexAttribPointer(attribute, sizes[attribute], GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<const void*>(offset * sizeof(float)));
+        offset += static_cast<size_t>(sizes[attribute]);
+    }
+    gpu.indexCount = static_cast<GLsizei>(indices.size());
+    return gpu;
+}
+
+void Renderer::Impl::UploadDynamic(const std::vector<DrawVertex>& scene, const std::vector<DrawVertex>& overlayPart) {
+    if (!dynamicVao) {
+        GenVertexArrays(1, &dynamicVao);
+        GenBuffers(1, &dynamicBuffer);
+        BindVertexArray(dynamicVao);
+        BindBuffer(GL_ARRAY_BUFFER, dynamicBuffer);
+        const GLsizei stride = sizeof(DrawVertex);
+        EnableVertexAttribArray(0);
+        VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(DrawVertex, position)));
+        EnableVertexAttribArray(1);
+        VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(DrawVertex, uv)));
+        EnableVertexAttribArray(2);
+        VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(DrawVertex, color)));
+    }
+    BindBuffer(GL_ARRAY_BUFFER, dynamicBuffer);
+    const size_t total = scene.size() + overlayPart.size();
+    if (total > dynamicCapacity) {
+        dynamicCapacity = std::max<size_t>(total, dynamicCapacity * 2);
+        BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(dynamicCapacity * sizeof(DrawVertex)), nullptr, GL_STREAM_DRAW);
+    }
+    if (!scene.empty())
+        BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(scene.size() * sizeof(DrawVertex)), scene.data());
+    if (!overlayPart.empty())
+        BufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(scene.size() * sizeof(DrawVertex)),
+                      static_cast<GLsizeiptr>(overlayPart.size() * sizeof(DrawVertex)), overlayPart.data());
+}
+
+void Renderer::Impl::DrawMesh(const DrawItem& item, const FrameView& view, Program*& current) {
+    const Material& m = *item.material;
+    auto found = meshPrograms.find(m.shader);
+    Program& program = found != meshPrograms.end() ? found->second : meshPrograms["lit"];
+    if (current != &program) {
+        current = &program;
+        UseProgram(program.id);
+        const LightRig& rig = DefaultLightRig();
+        program.Set("uViewProjection", view.viewProjection);
+        program.Set("uCameraPosition", view.cameraPosition);
+        program.Set("uKeyDirection", rig.keyDirection);
+        program.Set("uKeyColor", rig.keyColor * rig.keyIntensity);
+        program.Set("uFillDirection", rig.fillDirection);
+        program.Set("uFillColor", rig.fillColor);
+        program.Set("uAmbientSky", rig.ambientSky);
+        program.Set("uAmbientGround", rig.ambientGround);
+        program.Set("uRimColor", rig.rimColor);
+        program.Set("uRimPower", rig.rimPower);
+    }
+    program.Set("uModel", item.model);
+    program.Set("uNormalMatrix", glm::mat3(glm::transpose(glm::inverse(item.model))));
+    program.Set("uColor", m.GetColor("_Color"));
+    program.Set("uColorB", m.GetColor("_ColorB"));
+    program.Set("uPointY", m.GetFloat("_PointY"));
+    program.Set("uCurlRadius", m.GetFloat("_CurlRadius", 0.03f));
+    program.Set("uGlossiness", m.GetFloat("_Glossiness", 0.6f));
+    program.Set("uShine", m.GetFloat("_Shine", 1.0f));
+    ActiveTexture(GL_TEXTURE0 + kMaskUnit);
+    BindTexture(GL_TEXTURE_2D, TextureId(m.GetTexture("_MaskTex").get(), black));
+    ActiveTexture(GL_TEXTURE0 + kMaskedUnit);
+    BindTexture(GL_TEXTURE_2D, TextureId(m.GetTexture("_MaskedTex").get(), white));
+    ActiveTexture(GL_TEXTURE0 + kMainUnit);
+    BindTexture(GL_TEXTURE_2D, TextureId(m.GetTexture("_MainTex").get(), white));
+    // A curling strip shows its back.
+    if (m.shader == "curl") Disable(GL_CULL_FACE);
+    else Enable(GL_CULL_FACE);
+    const GpuMesh& gpu = MeshBuffers(*item.mesh);
+    BindVertexArray(gpu.vao);
+    DrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+}
+
+void Renderer::Impl::DrawDynamic(const DrawItem& item, uint32_t offset) {
+    Disable(GL_CULL_FACE);
+    sprite.Set("uMode", item.softDot ? 2 : 0);
+    ActiveTexture(GL_TEXTURE0 + kMainUnit);
+    BindTexture(GL_TEXTURE_2D, TextureId(item.texture, white));
+    BindVertexArray(dynamicVao);
+    DrawArrays(GL_TRIANGLES, static_cast<GLint>(offset + item.first), static_cast<GLsizei>(item.count));
+}
+
+void Renderer::Impl::Sweep() {
+    for (auto it = meshes.begin(); it != meshes.end();) {
+        if (ObjectRegistry::Resolve(it->first, it->second.generation)) {
+            ++it;
+            continue;
+        }
+        DeleteVertexArrays(1, &it->second.vao);
+        DeleteBuffers(1, &it->second.vertexBuffer);
+        DeleteBuffers(1, &it->second.indexBuffer);
+        it = meshes.erase(it);
+    }
+    for (auto it = textures.begin(); it != textures.end();) {
+        if (ObjectRegistry::Resolve(it->first, it->second.generation)) {
+            ++it;
+            continue;
+        }
+        DeleteTextures(1, &it->second.id);
+        it = textures.erase(it);
+    }
+}
+
+Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Renderer::~Renderer() = default;
+
+std::unique_ptr<Renderer> Renderer::Create(const RendererOptions& options, std::string& error) {
+    auto impl = std::make_unique<Impl>();
+    impl->options = options;
+    if (!impl->CompilePrograms(error)) return nullptr;
+    GenVertexArrays(1, &impl->emptyVao);
+    return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
+}
+
+void Renderer::BuildList(DrawList& list) { impl_->builder.Build(CurrentScene(), Camera::Main(), list); }
+
+void Renderer::Step(float) {
+    BuildList(impl_->list);
+    Submit(impl_->list);
+    if (++impl_->frames % 120 == 0) impl_->Sweep();
+}
+
+void Renderer::PrepareTexture(const Texture& texture) { impl_->TextureId(&texture, impl_->white); }
+void Renderer::Finish() { gl::Finish(); }
+
+void Renderer::OnSceneUnload() { impl_->list.Clear(); }
+
+void Renderer::Submit(const DrawList& list) {
+    Impl& r = *impl_;
+    const int width = screen::Width(), height = screen::Height();
+    r.EnsureTarget(width, height);
+    BindFramebuffer(GL_FRAMEBUFFER, r.frameFbo);
+    Viewport(0, 0, width, height);
+    const FrameView& view = list.view;
+    const Color clear = list.hasCamera ? view.clearColor : Color(0.96f, 0.91f, 0.82f, 1);
+    ClearColor(clear.r, clear.g, clear.b, 1);
+    DepthMask(GL_TRUE);
+    Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    FrontFace(GL_CW);  // our triangles are clockwise seen from the front
+    CullFace(GL_BACK);
+    Disable(GL_BLEND);
+
+    if (list.hasCamera && view.gradient) {
+        Disable(GL_DEPTH_TEST);
+        Disable(GL_CULL_FACE);
+        UseProgram(r.background.id);
+        r.background.Set("uBottom", view.backgroundBottom);
+        r.background.Set("uTop", view.backgroundTop);
+        BindVertexArray(r.emptyVao);
+        DrawArrays(GL_TRIANGLES, 0, 3);
+    }
+
+    // The overlay goes into the same buffer after the scene's blended geometry.
+    BuildOverlay(r.overlay);
+    r.overlayVertices.clear();
+    for (const OverlayBatch& batch : r.overlay.Batches())
+        for (const OverlayVertex& v : batch.vertices) r.overlayVertices.push_back({Vec3(v.position, 0), v.uv, v.color});
+    r.UploadDynamic(list.dynamicVertices, r.overlayVertices);
+
+    Program* current = nullptr;
+    Enable(GL_DEPTH_TEST);
+    DepthFunc(GL_LEQUAL);
+    for (const DrawItem& item : list.opaque) r.DrawMesh(item, view, current);
+
+    Enable(GL_BLEND);
+    BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    DepthMask(GL_FALSE);
+    for (const DrawItem& item : list.transparent) {
+        if (item.mesh) {
+            r.DrawMesh(item, view, current);
+            continue;
+        }
+        if (current != &r.sprite) {
+            current = &r.sprite;
+            UseProgram(r.sprite.id);
+            r.sprite.Set("uViewProjection", view.viewProjection);
+        }
+        r.DrawDynamic(item, 0);
+    }
+
+    // The overlay: pixels from the bottom-left corner, over everything.
+    Disable(GL_DEPTH_TEST);
+    UseProgram(r.sprite.id);
+    r.sprite.Set("uViewProjection", glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f));
+    uint32_t first = static_cast<uint32_t>(list.dynamicVertices.size());
+    for (const OverlayBatch& batch : r.overlay.Batches()) {
+        r.sprite.Set("uMode", batch.alphaOnlyTexture ? 1 : 0);
+        ActiveTexture(GL_TEXTURE0 + kMainUnit);
+        BindTexture(GL_TEXTURE_2D, r.TextureId(batch.texture, r.white));
+        BindVertexArray(r.dynamicVao);
+        DrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(batch.vertices.size()));
+        first += static_cast<uint32_t>(batch.vertices.size());
+    }
+    DepthMask(GL_TRUE);
+
+    BindFramebuffer(GL_READ_FRAMEBUFFER, r.frameFbo);
+    BindFramebuffer(GL_DRAW_FRAMEBUFFER, r.resolveFbo);
+    BlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    BindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Renderer::ReadPixels(std::vector<Rgba8>& pixels, int& width, int& height) {
+    Impl& r = *impl_;
+    width = r.frameWidth;
+    height = r.frameHeight;
+    pixels.resize(static_cast<size_t>(width) * height);
+    if (pixels.empty()) return;
+    BindFramebuffer(GL_READ_FRAMEBUFFER, r.resolveFbo);
+    PixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl::ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+}
+
+void Renderer::PresentTo(int width, int height) {
+    Impl& r = *impl_;
+    BindFramebuffer(GL_READ_FRAMEBUFFER, r.resolveFbo);
+    BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    BlitFramebuffer(0, 0, r.frameWidth, r.frameHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    BindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+}  // namespace eng

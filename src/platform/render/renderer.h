@@ -1,0 +1,49 @@
+#pragma once
+// Draws the scene each frame at the drawing phase: the background, opaque meshes, blended things
+// back to front, then the screen overlay. Needs a current OpenGL 3.3 context (a Display); the
+// headless game without drawing never makes one.
+#include <memory>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/render/texture.h"
+
+namespace eng {
+
+struct DrawList;
+
+struct RendererOptions {
+    int samples = 4;  // multisampling of the frame
+};
+
+class Renderer : public FrameSystem {
+public:
+    // Compiles the shaders; null with `error` set when that fails.
+    static std::unique_ptr<Renderer> Create(const RendererOptions& options, std::string& error);
+    ~Renderer() override;
+
+    // Draws the current scene into the frame at the screen size.
+    void Step(float deltaTime) override;
+    void OnSceneUnload() override;
+
+    // The last frame's pixels, rows from the bottom.
+    void ReadPixels(std::vector<Rgba8>& pixels, int& width, int& height);
+    // Copies the last frame to the window's framebuffer of the given size.
+    void PresentTo(int width, int height);
+
+    // Sends a texture's applied changes now (drawing does this when it first needs the texture).
+    void PrepareTexture(const Texture& texture);
+    // Blocks until the GPU has done everything asked of it so far.
+    void Finish();
+
+    // Parts of Step, for benchmarks: building the list (CPU only) and submitting it.
+    void BuildList(DrawList& list);
+    void Submit(const DrawList& list);
+
+private:
+    struct Impl;
+    explicit Renderer(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace eng

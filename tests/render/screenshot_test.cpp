@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/core/engine.h"
+#include "platform/core/screen.h"
+#include "platform/render/camera.h"
+#include "platform/render/display.h"
+#include "platform/render/lighting.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/renderer.h"
+#include "render_scene.h"
+
+namespace {
+
+// How many distinct colours, coarsely: a blank or single-colour frame has one or two.
+int CoarseColourCount(const std::vector<eng::Rgba8>& pixels) {
+    std::vector<bool> seen(4096, false);
+    int count = 0;
+    for (const eng::Rgba8& p : pixels) {
+        const int key = (p.r >> 4) << 8 | (p.g >> 4) << 4 | (p.b >> 4);
+        if (!seen[key]) ++count, seen[key] = true;
+    }
+    return count;
+}
+
+class Screenshot : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::DisplayOptions options;
+        options.offscreen = true;
+        options.width = 270;
+        options.height = 480;
+        std::string error;
+        display = eng::Display::Open(options, error);
+        ASSERT_TRUE(display) << error;
+        renderer = eng::Renderer::Create({}, error);
+        ASSERT_TRUE(renderer) << error;
+        eng::screen::SetSize(options.width, options.height);
+        eng::Engine::Get().AddSystem(eng::FramePhase::Render, renderer.get());
+    }
+    void TearDown() override {
+        if (renderer) eng::Engine::Get().RemoveSystem(renderer.get());
+        eng::Engine::Get().Shutdown();
+        renderer.reset();
+        display.reset();
+    }
+    std::unique_ptr<eng::Display> display;
+    std::unique_ptr<eng::Renderer> renderer;
+};
+
+TEST_F(Screenshot, TestSceneCentreShowsTheLitColour) {
+    LoadRenderTestScene();
+    for (int i = 0; i < 10; ++i) eng::Engine::Get().RunFrame(1.0f / 60);
+    std::vector<eng::Rgba8> pixels;
+    int w = 0, h = 0;
+    renderer->ReadPixels(pixels, w, h);
+    ASSERT_EQ(w, 270);
+    ASSERT_EQ(h, 480);
+    EXPECT_GT(CoarseColourCount(pixels), 20);
+
+    // The centre ray meets the front face of the coral block, which faces -z.
+    const eng::Camera* camera = eng::Camera::Main();
+    const eng::Ray ray = camera->ScreenPointToRay({w / 2.0f, h / 2.0f});
+    const eng::Material* coral =
+        eng::CurrentScene().Find("Target")->GetComponent<eng::MeshRenderer>()->DrawnMaterial(0);
+    const eng::Color albedo = coral->color();
+    const eng::Vec3 expected = eng::LitColor(eng::DefaultLightRig(), {albedo.r, albedo.g, albedo.b}, {0, 0, -1},
+                                             -ray.direction);
+    const eng::Rgba8 centre = pixels[static_cast<size_t>(h / 2) * w + w / 2];
+    const float tolerance = 4.0f / 255;
+    EXPECT_NEAR(centre.r / 255.0f, std::min(expected.r, 1.0f), tolerance);
+    EXPECT_NEAR(centre.g / 255.0f, std::min(expected.g, 1.0f), tolerance);
+    EXPECT_NEAR(centre.b / 255.0f, std::min(expected.b, 1.0f), tolerance);
+}
+
+// The program's own path: --headless --render writes a full-size PNG of the frame at second T.
+TEST(ScreenshotProgram, HeadlessRenderWritesAFullSizePicture) {
+    const std::string file =
+        (std::filesystem::temp_directory_path() / ("cobbler_shot_" + std::to_string(::getpid()) + ".png")).string();
+    const std::string command = std::string(COBBLER_BINARY) +
+                                " --headless --render --scene RenderTest --frames 12 --screenshot-at 0.1:" + file +
+                                " --data-dir " + std::filesystem::temp_directory_path().string() + " > /dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    int w = 0, h = 0, channels = 0;
+    unsigned char* data = stbi_load(file.c_str(), &w, &h, &channels, 4);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(w, 1080);
+    EXPECT_EQ(h, 1920);
+    const std::vector<eng::Rgba8> pixels(reinterpret_cast<eng::Rgba8*>(data), reinterpret_cast<eng::Rgba8*>(data) + w * h);
+    EXPECT_GT(CoarseColourCount(pixels), 10);  // the gradient at least
+    stbi_image_free(data);
+    std::filesystem::remove(file);
+}
+
+}  // namespace

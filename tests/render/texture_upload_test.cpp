@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "platform/render/texture_upload.h"
+
+namespace {
+
+using Kind = eng::TextureUpload::Kind;
+
+struct UploadCase {
+    const char* name;
+    void (*change)(eng::Texture&);  // after a first upload of a 64 x 32 texture
+    Kind kind;
+    eng::PixelRect region;
+};
+
+const UploadCase kCases[] = {
+    {"nothing applied", [](eng::Texture&) {}, Kind::None, {}},
+    {"changed but not applied", [](eng::Texture& t) { t.SetPixel(3, 4, {}); }, Kind::None, {}},
+    {"applied with nothing changed", [](eng::Texture& t) { t.Apply(); }, Kind::None, {}},
+    {"one pixel", [](eng::Texture& t) { t.SetPixel(3, 4, {}); t.Apply(); }, Kind::Region, {3, 4, 1, 1}},
+    {"two applies add up",
+     [](eng::Texture& t) {
+         t.SetPixel(3, 4, {});
+         t.Apply();
+         t.SetPixel(10, 20, {});
+         t.Apply();
+     },
+     Kind::Region, {3, 4, 8, 17}},
+    {"wrapped coordinate", [](eng::Texture& t) { t.SetPixel(-1, 33, {}); t.Apply(); }, Kind::Region, {63, 1, 1, 1}},
+    {"every pixel", [](eng::Texture& t) { t.SetPixels(t.GetPixels()); t.Apply(); }, Kind::Full, {0, 0, 64, 32}},
+    {"resized", [](eng::Texture& t) { t.Resize(16, 16); t.Apply(); }, Kind::Full, {0, 0, 16, 16}},
+};
+
+TEST(TextureUpload, SendsOnlyWhatChangedSinceTheLastUpload) {
+    for (const UploadCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        eng::Texture t(64, 32);
+        t.Apply();
+        ASSERT_EQ(eng::PlanTextureUpload(t, {}).kind, Kind::Full);  // first use sends everything
+        const eng::UploadedTexture uploaded{true, 64, 32, t.Version()};
+        t.ClearPendingRegion();
+        c.change(t);
+        const eng::TextureUpload plan = eng::PlanTextureUpload(t, uploaded);
+        EXPECT_EQ(plan.kind, c.kind);
+        if (c.kind == Kind::None) continue;
+        EXPECT_EQ(plan.region.x, c.region.x);
+        EXPECT_EQ(plan.region.y, c.region.y);
+        EXPECT_EQ(plan.region.width, c.region.width);
+        EXPECT_EQ(plan.region.height, c.region.height);
+    }
+}
+
+// Recomputing only the levels under a changed region must give the chain a full rebuild gives.
+TEST(MipChain, RegionUpdateMatchesRebuild) {
+    eng::Texture t(37, 20);  // odd sizes exercise the clamped edges
+    for (int y = 0; y < t.Height(); ++y)
+        for (int x = 0; x < t.Width(); ++x) t.SetPixel8(x, y, {uint8_t(x * 7), uint8_t(y * 11), uint8_t(x ^ y), 255});
+    eng::MipChain updated;
+    updated.Rebuild(t);
+    const eng::PixelRect region{29, 13, 8, 7};
+    for (int y = region.y; y < region.y + region.height; ++y)
+        for (int x = region.x; x < region.x + region.width; ++x) t.SetPixel8(x, y, {255, 0, 0, 128});
+    std::vector<eng::PixelRect> changed;
+    updated.Update(t, region, changed);
+    eng::MipChain rebuilt;
+    rebuilt.Rebuild(t);
+    ASSERT_EQ(updated.Levels().size(), rebuilt.Levels().size());
+    ASSERT_EQ(changed.size(), rebuilt.Levels().size());
+    for (size_t i = 0; i < rebuilt.Levels().size(); ++i) {
+        SCOPED_TRACE(i + 1);
+        EXPECT_EQ(updated.Levels()[i].pixels, rebuilt.Levels()[i].pixels);
+    }
+    EXPECT_EQ(rebuilt.Levels().back().width, 1);
+    EXPECT_EQ(rebuilt.Levels().back().height, 1);
+}
+
+}  // namespace
