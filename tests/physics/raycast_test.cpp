@@ -21,6 +21,22 @@ struct MeshRayCase {
     float distance;
 };
 
+// Casts every case and checks what it hit against `target` (null: any object).
+template <size_t N>
+void ExpectRays(const MeshRayCase (&cases)[N], const GameObject* target) {
+    for (const MeshRayCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RaycastHit hit;
+        ASSERT_EQ(physics::Raycast(c.origin, c.direction, hit), c.hits);
+        if (!c.hits) continue;
+        EXPECT_NEAR(hit.textureCoord.x, c.uv.x, 1e-4f);
+        EXPECT_NEAR(hit.textureCoord.y, c.uv.y, 1e-4f);
+        EXPECT_NEAR(glm::distance(hit.normal, c.normal), 0, 1e-4f);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
+        if (target) EXPECT_EQ(hit.gameObject, target);
+    }
+}
+
 TEST_F(Raycast, TextureCoordinatesOnAQuadUnderATransform) {
     // The quad faces -z in its own space; turned half a circle about y it faces +z. Local
     // (x, y, -0.5) lands at world (1 - 2x, 2 + 4y, 4).
@@ -35,17 +51,7 @@ TEST_F(Raycast, TextureCoordinatesOnAQuadUnderATransform) {
         {"back face", {1, 2, -10}, {0, 0, 1}, false, {}, {}, 0},
         {"beside it", {1 + 1.2f, 2, 10}, {0, 0, -1}, false, {}, {}, 0},
     };
-    for (const MeshRayCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        RaycastHit hit;
-        ASSERT_EQ(physics::Raycast(c.origin, c.direction, hit), c.hits);
-        if (!c.hits) continue;
-        EXPECT_NEAR(hit.textureCoord.x, c.uv.x, 1e-4f);
-        EXPECT_NEAR(hit.textureCoord.y, c.uv.y, 1e-4f);
-        EXPECT_NEAR(glm::distance(hit.normal, c.normal), 0, 1e-4f);
-        EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
-        EXPECT_EQ(hit.gameObject, quad);
-    }
+    ExpectRays(cases, quad);
 }
 
 TEST_F(Raycast, TextureCoordinatesOnACube) {
@@ -57,16 +63,7 @@ TEST_F(Raycast, TextureCoordinatesOnACube) {
         {"top, slanted", {-0.25f, 5, 0.1f - 4.5f}, {0, -1, 1}, true, {0.25f, 0.6f}, {0, 1, 0}, 4.5f * std::sqrt(2.0f)},
         {"from inside only back faces", {0, 0, 0}, {0, 0, 1}, false, {}, {}, 0},
     };
-    for (const MeshRayCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        RaycastHit hit;
-        ASSERT_EQ(physics::Raycast(c.origin, c.direction, hit), c.hits);
-        if (!c.hits) continue;
-        EXPECT_NEAR(hit.textureCoord.x, c.uv.x, 1e-4f);
-        EXPECT_NEAR(hit.textureCoord.y, c.uv.y, 1e-4f);
-        EXPECT_NEAR(glm::distance(hit.normal, c.normal), 0, 1e-4f);
-        EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
-    }
+    ExpectRays(cases, cube);
 }
 
 TEST_F(Raycast, PrimitivesAreNotHitFromInside) {

@@ -56,10 +56,6 @@ public:
     bool filterPoint = false;  // nearest-neighbour instead of linear filtering
     bool mipmaps = true;
 
-    // For the renderer's cache of GPU objects.
-    mutable uint32_t gpuHandle = 0;
-    mutable uint64_t gpuVersion = 0;
-
 private:
     Rgba8& At(int x, int y);
     const Rgba8& At(int x, int y) const;
