@@ -5,8 +5,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "platform/core/assets.h"
-#include "platform/core/files.h"
+#include "builders/asset_folder.h"
 #include "platform/render/image/icon.h"
 #include "platform/render/image/png.h"
 #include "platform/render/image/procedural.h"
@@ -58,35 +57,6 @@ TEST(PngTest, GarbageIsRefusedWithAReason) {
     EXPECT_FALSE(error.empty());
 }
 
-// A throwaway asset folder, so loaders are tested through resource paths as the game uses them.
-class AssetFolderTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        root_ = std::filesystem::temp_directory_path() /
-                ("cobbler_image_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::create_directories(root_ / "Resources" / "T");
-        assets::SetRoot(root_.string());
-        assets::ClearCache();
-    }
-    void TearDown() override {
-        assets::ClearCache();
-        assets::SetRoot(COBBLER_SOURCE_ASSETS);
-        std::filesystem::remove_all(root_);
-    }
-    void Write(const std::string& name, const std::string& text) {
-        ASSERT_TRUE(files::WriteAll((root_ / "Resources" / name).string(), text));
-    }
-    std::string LoadError(const TypeInfo& type, const std::string& path) {
-        try {
-            assets::LoadOrThrow(type, path);
-        } catch (const eng::LoadError& e) {
-            return e.what();
-        }
-        return "";
-    }
-    std::filesystem::path root_;
-};
-
 TEST_F(AssetFolderTest, TexturesComeFromPngAndJsonFiles) {
     Texture red(4, 4, Color(1, 0, 0, 1));
     Write("T/red.png", image::EncodePng(red));
@@ -119,7 +89,7 @@ TEST_F(AssetFolderTest, BrokenFilesNameTheFileAndTheMember) {
         {VectorIcon::StaticType(), "T/icon", {"icon.json", "shapes[0]", "needs a fill or a stroke"}},
     };
     for (const auto& c : cases) {
-        const std::string error = LoadError(c.type, c.path);
+        const std::string error = LoadFailure(c.type, c.path);
         for (const std::string& m : c.mentions) EXPECT_NE(error.find(m), std::string::npos) << error << " lacks " << m;
     }
 }
