@@ -35,4 +35,3 @@ protected:
     }
     std::filesystem::path root_;
 };
-

@@ -31,8 +31,8 @@ float Coverage(const image::VectorPath& path, int w, int h, image::FillRule rule
 
 TEST(PngTest, RoundTripKeepsPixelsAndBottomLeftOrigin) {
     Texture texture(3, 2, Color(0, 0, 0, 1));
-    texture.SetPixel8(0, 0, {255, 0, 0, 255});   // bottom-left
-    texture.SetPixel8(2, 1, {0, 0, 255, 128});   // top-right, half transparent
+    texture.SetPixel8(0, 0, {255, 0, 0, 255});  // bottom-left
+    texture.SetPixel8(2, 1, {0, 0, 255, 128});  // top-right, half transparent
     const std::string png = image::EncodePng(texture);
 
     // In the file the top row comes first.
@@ -107,7 +107,8 @@ TEST(ProceduralTest, NoiseIsDeterministicPerSeedAndTiles) {
     int wrapStep = 0, innerStep = 0;
     for (int y = 0; y < 64; ++y) {
         wrapStep = std::max(wrapStep, std::abs(a.GetPixel8(63, y).r - a.GetPixel8(0, y).r));
-        for (int x = 0; x + 1 < 64; ++x) innerStep = std::max(innerStep, std::abs(a.GetPixel8(x, y).r - a.GetPixel8(x + 1, y).r));
+        for (int x = 0; x + 1 < 64; ++x)
+            innerStep = std::max(innerStep, std::abs(a.GetPixel8(x, y).r - a.GetPixel8(x + 1, y).r));
     }
     EXPECT_LE(wrapStep, innerStep);
     EXPECT_GT(innerStep, 0);
@@ -136,9 +137,12 @@ TEST(RasterTest, FilledAreasMatchGeometry) {
     };
     const Case cases[] = {
         {"circle", image::VectorPath().AddCircle({32, 32}, 20), FillRule::NonZero, kPi * 400},
-        {"small circle off the grid", image::VectorPath().AddCircle({10.3f, 20.7f}, 2.5f), FillRule::NonZero, kPi * 6.25f},
-        {"circle clipped to a quarter by the corner", image::VectorPath().AddCircle({0, 0}, 20), FillRule::NonZero, kPi * 100},
-        {"circle clipped on the right and top", image::VectorPath().AddCircle({64, 64}, 10), FillRule::NonZero, kPi * 25},
+        {"small circle off the grid", image::VectorPath().AddCircle({10.3f, 20.7f}, 2.5f), FillRule::NonZero,
+         kPi * 6.25f},
+        {"circle clipped to a quarter by the corner", image::VectorPath().AddCircle({0, 0}, 20), FillRule::NonZero,
+         kPi * 100},
+        {"circle clipped on the right and top", image::VectorPath().AddCircle({64, 64}, 10), FillRule::NonZero,
+         kPi * 25},
         {"ring by even-odd", image::VectorPath().AddCircle({32, 32}, 20).AddCircle({32, 32}, 10), FillRule::EvenOdd,
          kPi * 300},
         {"same-direction hole kept by non-zero", image::VectorPath().AddCircle({32, 32}, 20).AddCircle({32, 32}, 10),
@@ -154,14 +158,16 @@ TEST(RasterTest, FilledAreasMatchGeometry) {
 
 TEST(RasterTest, EdgesAreAntiAliasedAndInteriorsSolid) {
     // A rectangle from x = 2.5 to 6: its left column half covered, the rest full, none outside.
-    const auto cov = image::RasterizeCoverage(image::VectorPath().AddPolygon({{2.5f, 1}, {6, 1}, {6, 3}, {2.5f, 3}}).Flatten(0.1f), 8, 4);
+    const auto cov = image::RasterizeCoverage(
+        image::VectorPath().AddPolygon({{2.5f, 1}, {6, 1}, {6, 3}, {2.5f, 3}}).Flatten(0.1f), 8, 4);
     const float row[8] = {0, 0, 0.5f, 1, 1, 1, 0, 0};
     for (int x = 0; x < 8; ++x) EXPECT_NEAR(cov[1 * 8 + x], row[x], 1e-5f) << x;
     for (int x = 0; x < 8; ++x) EXPECT_NEAR(cov[0 * 8 + x], 0.0f, 1e-5f);
 }
 
 TEST(RasterTest, StrokeCoversItsLengthWithRoundCaps) {
-    const auto outline = image::StrokeOutline(image::VectorPath().MoveTo({10, 30}).LineTo({50, 30}).LineTo({50, 50}).Flatten(0.1f), 6);
+    const auto outline =
+        image::StrokeOutline(image::VectorPath().MoveTo({10, 30}).LineTo({50, 30}).LineTo({50, 50}).Flatten(0.1f), 6);
     const float area = TotalCoverage(image::RasterizeCoverage(outline, 64, 64));
     // Two legs of 40 and 20 by 6 overlapping in a 3 x 3 corner, a half disc beyond each end, and a
     // quarter disc outside the bend.
@@ -223,7 +229,8 @@ TEST(IconTest, SampleIconsDrawCrispAtAnySize) {
 
 TEST(IconTest, TextureDescriptionDrawsAnIconAtItsSize) {
     LoadContext ctx("inline");
-    const auto t = image::TextureFromJson(Json::parse(R"({"type": "Texture", "icon": "UI/Icons/coin", "width": 40, "height": 20})"), ctx);
+    const auto t = image::TextureFromJson(
+        Json::parse(R"({"type": "Texture", "icon": "UI/Icons/coin", "width": 40, "height": 20})"), ctx);
     EXPECT_EQ(t->Width(), 40);
     EXPECT_EQ(t->GetPixel8(20, 10).a, 255);  // the coin sits in the middle, fitted to the height
     EXPECT_EQ(t->GetPixel8(3, 10).a, 0);

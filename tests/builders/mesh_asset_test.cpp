@@ -46,7 +46,8 @@ TEST_F(AssetFolderTest, BrokenMeshDescriptionsNameTheFileAndTheMember) {
             {"outline": [[0, 0], [1, 0], [0, 1]], "centre": [0, 0, 1]}]})",
          {"sections[1].centre", "unknown member"}},
         {R"({"type": "Mesh", "vertices": [[0, 0, 0]], "triangles": [0, 0, 3]})", {"triangles", "index 3"}},
-        {R"({"type": "Mesh", "vertices": [[0, 0, 0]], "triangles": [], "uv": [[0, 0], [1, 1]]})", {"uv", "one entry per vertex"}},
+        {R"({"type": "Mesh", "vertices": [[0, 0, 0]], "triangles": [], "uv": [[0, 0], [1, 1]]})",
+         {"uv", "one entry per vertex"}},
         {R"({"type": "Mesh", "vertices": [[0, 0]]})", {"vertices"}},
         {R"({"type": "Prefab", "root": {}})", {"type", "Mesh"}},
     };

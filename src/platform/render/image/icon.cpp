@@ -41,8 +41,10 @@ bool ParsePathData(std::string_view text, VectorPath& out, std::string* error) {
     Vec2 current(0), start(0);
     char command = 0;
     for (skip(); pos < text.size(); skip()) {
-        if (std::isalpha(static_cast<unsigned char>(text[pos]))) command = text[pos++];
-        else if (!command) return fail("expected a command letter");
+        if (std::isalpha(static_cast<unsigned char>(text[pos])))
+            command = text[pos++];
+        else if (!command)
+            return fail("expected a command letter");
         const bool relative = std::islower(static_cast<unsigned char>(command));
         const Vec2 base = relative ? current : Vec2(0);
         auto point = [&](Vec2& p) {
@@ -180,10 +182,11 @@ std::shared_ptr<VectorIcon> VectorIcon::FromJson(const Json& doc, LoadContext& c
 
 namespace {
 const bool kIconLoader = [] {
-    assets::RegisterLoader(VectorIcon::StaticType(), "json",
-                           [](const std::string& file, const std::string&, const TypeInfo&, LoadContext& ctx) {
-                               return std::static_pointer_cast<Asset>(VectorIcon::FromJson(assets::ReadJsonFile(file, ctx), ctx));
-                           });
+    assets::RegisterLoader(
+        VectorIcon::StaticType(), "json",
+        [](const std::string& file, const std::string&, const TypeInfo&, LoadContext& ctx) {
+            return std::static_pointer_cast<Asset>(VectorIcon::FromJson(assets::ReadJsonFile(file, ctx), ctx));
+        });
     return true;
 }();
 }  // namespace

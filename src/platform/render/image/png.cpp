@@ -14,8 +14,8 @@ namespace eng::image {
 
 bool DecodePng(std::string_view bytes, Texture& out, std::string* error) {
     int width = 0, height = 0, channels = 0;
-    stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
-                                          &width, &height, &channels, 4);
+    stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                          static_cast<int>(bytes.size()), &width, &height, &channels, 4);
     if (!data) {
         if (error) *error = std::string("not a readable image: ") + stbi_failure_reason();
         return false;

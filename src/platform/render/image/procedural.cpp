@@ -55,7 +55,9 @@ void FillNoise(Texture& texture, const NoiseOptions& options) {
         total += weight;
         weight *= options.persistence;
     }
-    FillWith(texture, [&](int x, int y) { return Lerp(options.low, options.high, sum[static_cast<size_t>(y) * w + x] / total); });
+    FillWith(texture, [&](int x, int y) {
+        return Lerp(options.low, options.high, sum[static_cast<size_t>(y) * w + x] / total);
+    });
 }
 
 void FillStripes(Texture& texture, const StripeOptions& options) {

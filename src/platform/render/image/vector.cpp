@@ -28,8 +28,7 @@ Contour ClosedCounterClockwise(std::vector<Vec2> points) {
 // winding-weighted coverage. Rows are (width + 2) wide so edges at the right border still fit.
 class Accumulator {
 public:
-    Accumulator(int width, int height)
-        : w_(width), h_(height), acc_(static_cast<size_t>(width + 2) * height, 0.0f) {}
+    Accumulator(int width, int height) : w_(width), h_(height), acc_(static_cast<size_t>(width + 2) * height, 0.0f) {}
 
     // Splits at the left and right borders, then squeezes what lies outside onto them: coverage
     // to the right of an edge left of the grid is the same as of one on its border.
@@ -58,8 +57,10 @@ public:
             for (int x = 0; x < w_; ++x) {
                 sum += row[x];
                 float c = std::abs(sum);
-                if (rule == FillRule::NonZero) c = std::min(c, 1.0f);
-                else c = 1.0f - std::abs(1.0f - std::fmod(c, 2.0f));
+                if (rule == FillRule::NonZero)
+                    c = std::min(c, 1.0f);
+                else
+                    c = 1.0f - std::abs(1.0f - std::fmod(c, 2.0f));
                 out[static_cast<size_t>(y) * w_ + x] = c;
             }
         }
@@ -251,57 +252,102 @@ std::vector<Contour> StrokeOutline(const std::vector<Contour>& contours, float w
     std::vector<Contour> out;
     const float r = std::abs(width) * 0.5f;
     if (r <= 0) return out;
-    // Every piece counter-clockwise, so overlaps add up and the non-zero rule merges them.
-    // Joins and caps are discs: polygons within the flattening tolerance of the circle, pushed out
-    // a little so their area is the circle's.
-    const float step = std::acos(std::max(0.0f, 1.0f - kTolerance / r));
-    const int sides = std::clamp(static_cast<int>(std::ceil(kPi / std::max(step, 1e-3f))), 8, 128);
-    const float discRadius = r * std::sqrt(2 * kPi / (float(sides) * std::sin(2 * kPi / float(sides))));
-    auto disc = [&](const Vec2& c) {
-        std::vector<Vec2> ring;
-        for (int i = 0; i < sides; ++i) {
-            const float a = 2 * kPi * float(i) / float(sides);
-            ring.push_back(c + discRadius * Vec2(std::cos(a), std::sin(a)));
+    // Every piece counter-clockwise, so overlaps add up and the non-zero rule merges them. Arcs
+    // stay within the flattening tolerance of the circle.
+    const float arcStep = 2 * std::acos(std::max(0.0f, 1.0f - kTolerance / r));
+    auto arc = [&](const Vec2& center, float from, float sweep, std::vector<Vec2>& points) {
+        const int steps = std::clamp(static_cast<int>(std::ceil(std::abs(sweep) / std::max(arcStep, 1e-3f))), 1, 128);
+        for (int i = 0; i <= steps; ++i) {
+            const float a = from + sweep * float(i) / float(steps);
+            points.push_back(center + r * Vec2(std::cos(a), std::sin(a)));
         }
-        out.push_back({std::move(ring), true});
     };
+    auto angleOf = [](const Vec2& v) { return std::atan2(v.y, v.x); };
     for (const Contour& c : contours) {
-        const size_t n = c.points.size();
-        const size_t segments = c.closed ? n : n - 1;
+        // Without repeated points, so every segment has a direction.
+        std::vector<Vec2> p;
+        for (const Vec2& q : c.points)
+            if (p.empty() || glm::distance(p.back(), q) > 1e-6f) p.push_back(q);
+        if (c.closed && p.size() > 1 && glm::distance(p.front(), p.back()) <= 1e-6f) p.pop_back();
+        const size_t n = p.size();
+        if (n == 1) {  // a dot
+            std::vector<Vec2> dot;
+            arc(p[0], 0, 2 * kPi, dot);
+            out.push_back(ClosedCounterClockwise(std::move(dot)));
+            continue;
+        }
+        const bool closed = c.closed && n > 2;
+        const size_t segments = closed ? n : n - 1;
+        auto dir = [&](size_t i) { return glm::normalize(p[(i + 1) % n] - p[i]); };
         for (size_t i = 0; i < segments; ++i) {
-            const Vec2 a = c.points[i], b = c.points[(i + 1) % n];
-            const float len = glm::distance(a, b);
-            if (len < 1e-6f) continue;
-            const Vec2 side = Vec2(b.y - a.y, a.x - b.x) * (r / len);
+            const Vec2 a = p[i], b = p[(i + 1) % n];
+            const Vec2 side = r * Vec2(dir(i).y, -dir(i).x);
             out.push_back(ClosedCounterClockwise({a + side, b + side, b - side, a - side}));
         }
-        for (const Vec2& p : c.points) disc(p);
+        // Round joins fill the wedge on the outside of each bend; round caps end open strokes.
+        for (size_t i = closed ? 0 : 1; i < (closed ? n : n - 1); ++i) {
+            const Vec2 in = dir((i + n - 1) % n), outDir = dir(i);
+            const float turn = in.x * outDir.y - in.y * outDir.x;
+            const float bend = std::atan2(turn, glm::dot(in, outDir));
+            if (std::abs(bend) < 1e-4f) continue;
+            // The outside is to the right of a left turn and to the left of a right turn.
+            const Vec2 outside = bend > 0 ? Vec2(in.y, -in.x) : Vec2(-in.y, in.x);
+            std::vector<Vec2> wedge{p[i]};
+            arc(p[i], angleOf(outside), bend, wedge);
+            out.push_back(ClosedCounterClockwise(std::move(wedge)));
+        }
+        if (!closed) {
+            for (const auto& [end, away] : {std::pair{p[0], -dir(0)}, std::pair{p[n - 1], dir(n - 2)}}) {
+                std::vector<Vec2> cap;
+                arc(end, angleOf(away) - kPi / 2, kPi, cap);
+                out.push_back(ClosedCounterClockwise(std::move(cap)));
+            }
+        }
     }
     return out;
 }
 
 void VectorCanvas::Fill(const VectorPath& path, const Color& color, FillRule rule) {
-    const float tolerance = kTolerance;
-    Composite(RasterizeCoverage(path.Flatten(tolerance, scale_, offset_), target_.Width(), target_.Height(), rule), color);
+    Composite(path.Flatten(kTolerance, scale_, offset_), rule, color);
 }
 
 void VectorCanvas::Stroke(const VectorPath& path, float width, const Color& color) {
     const float pixels = width * 0.5f * (std::abs(scale_.x) + std::abs(scale_.y));
-    const auto outline = StrokeOutline(path.Flatten(kTolerance, scale_, offset_), pixels);
-    Composite(RasterizeCoverage(outline, target_.Width(), target_.Height(), FillRule::NonZero), color);
+    Composite(StrokeOutline(path.Flatten(kTolerance, scale_, offset_), pixels), FillRule::NonZero, color);
 }
 
-void VectorCanvas::Composite(const std::vector<float>& coverage, const Color& color) {
-    const int w = target_.Width();
+void VectorCanvas::Composite(std::vector<Contour> contours, FillRule rule, const Color& color) {
+    // Only the pixels under the shape's bounds are rasterised.
+    Vec2 lo(1e30f), hi(-1e30f);
+    for (const Contour& c : contours)
+        for (const Vec2& p : c.points) lo = glm::min(lo, p), hi = glm::max(hi, p);
+    const int x0 = std::max(0, static_cast<int>(std::floor(lo.x))),
+              y0 = std::max(0, static_cast<int>(std::floor(lo.y)));
+    const int x1 = std::min(target_.Width(), static_cast<int>(std::ceil(hi.x)));
+    const int y1 = std::min(target_.Height(), static_cast<int>(std::ceil(hi.y)));
+    if (x1 <= x0 || y1 <= y0) return;
+    for (Contour& c : contours)
+        for (Vec2& p : c.points) p -= Vec2(float(x0), float(y0));
+    const int w = x1 - x0;
+    const std::vector<float> coverage = RasterizeCoverage(contours, w, y1 - y0, rule);
+    const Rgba8 solid = ToRgba8(color);
+    const Vec3 src(color.r, color.g, color.b);
     for (size_t i = 0; i < coverage.size(); ++i) {
         const float a = coverage[i] * color.a;
         if (a < 1.0f / 512) continue;
-        const int x = static_cast<int>(i % w), y = static_cast<int>(i / w);
-        const Color dst = target_.GetPixel(x, y);
-        // Straight-alpha "over".
-        const float outA = a + dst.a * (1 - a);
-        auto mix = [&](float s, float d) { return outA > 0 ? (s * a + d * dst.a * (1 - a)) / outA : 0.0f; };
-        target_.SetPixel(x, y, {mix(color.r, dst.r), mix(color.g, dst.g), mix(color.b, dst.b), outA});
+        const int x = x0 + static_cast<int>(i % w), y = y0 + static_cast<int>(i / w);
+        if (a >= 1.0f) {
+            target_.SetPixel8(x, y, solid);
+            continue;
+        }
+        // Straight-alpha "over", in 8-bit steps.
+        const Rgba8 d = target_.GetPixel8(x, y);
+        const float dstA = d.a / 255.0f;
+        const float outA = a + dstA * (1 - a);
+        const float keep = dstA * (1 - a) / 255.0f;
+        const Vec3 mixed = (src * a + Vec3(d.r, d.g, d.b) * keep) / outA;
+        auto step = [](float v) { return static_cast<uint8_t>(Clamp01(v) * 255.0f + 0.5f); };
+        target_.SetPixel8(x, y, {step(mixed.x), step(mixed.y), step(mixed.z), step(outA)});
     }
 }
 

@@ -61,7 +61,7 @@ public:
     void Stroke(const VectorPath& path, float width, const Color& color);
 
 private:
-    void Composite(const std::vector<float>& coverage, const Color& color);
+    void Composite(std::vector<Contour> contours, FillRule rule, const Color& color);
     Texture& target_;
     Vec2 scale_{1, 1}, offset_{0, 0};
 };
