@@ -1,4 +1,5 @@
 #include "physics_fixture.h"
+#include "platform/motion/tween.h"
 
 namespace physics_test {
 namespace {
@@ -46,6 +47,18 @@ TEST_F(Contacts, KinematicBodyMovedThroughATrigger) {
     EXPECT_EQ(EventsOf("Zone"), expected("Zone", "Tip"));
     EXPECT_EQ(EventsOf("Tip"), expected("Tip", "Zone"));
     EXPECT_EQ(EventsOf("Tool"), expected("Tool", "Zone"));
+}
+
+TEST_F(Contacts, KinematicBodyCarriedByATween) {
+    SetUpZoneAndTool({-3, 0, 0});
+    tween::Move(*tool, {3, 0, 0}, 1.0f, tween::Space::World, tween::Ease::Linear);
+    Frames(70);
+    const auto zone = EventsOf("Zone");
+    ASSERT_GE(zone.size(), 3u);
+    EXPECT_EQ(zone.front(), "Zone enter Tip");
+    EXPECT_EQ(zone.back(), "Zone exit Tip");
+    for (size_t i = 1; i + 1 < zone.size(); ++i) EXPECT_EQ(zone[i], "Zone stay Tip");
+    EXPECT_EQ(tool->transform().Position(), Vec3(3, 0, 0));
 }
 
 TEST_F(Contacts, ContactUnderWayEndsWhenAColliderLeaves) {
