@@ -137,7 +137,7 @@ void Engine::ArmRoutine(RunningRoutine& r) {
     // tests), the coming one.
     const RoutineWait& w = r.handle.promise().wait;
     r.due = w.kind == RoutineWait::Kind::Seconds ? time_ + w.seconds : 0;
-    r.readyFrame = inFrame_ ? frameCount_ + 1 : frameCount_;
+    r.readyFrame = NextFrameIndex();
 }
 
 void Engine::AddRoutine(Component* owner, Routine::HandleType handle) {

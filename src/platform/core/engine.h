@@ -41,7 +41,11 @@ public:
     float DeltaTime() const { return deltaTime_; }
     float UnscaledDeltaTime() const { return unscaledDeltaTime_; }
     double Time() const { return time_; }
+    // Frames completed so far; inside a frame, that frame's index (from 0).
     int64_t FrameCount() const { return frameCount_; }
+    bool InFrame() const { return inFrame_; }
+    // The index of the first frame that starts after this moment.
+    int64_t NextFrameIndex() const { return inFrame_ ? frameCount_ + 1 : frameCount_; }
     float TimeScale() const { return timeScale_; }
     void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
 

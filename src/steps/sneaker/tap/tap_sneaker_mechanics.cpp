@@ -12,7 +12,7 @@ ENG_REGISTER(tapSneakerMechanics)
 void tapSneakerMechanics::StartMechanics() {
     Mechanics::StartMechanics();
     PoseShoeAtAnchor(0.5f, "StartMoveCamera");
-    startTime_ = eng::Engine::Get().Time();
+    acceptFrom_ = eng::Engine::Get().NextFrameIndex();
     myState = State::work;
 }
 
@@ -29,7 +29,7 @@ void tapSneakerMechanics::StartMoveCamera() {
 
 void tapSneakerMechanics::Update() {
     // A step started by the previous step's tap in this very frame must not take that tap too.
-    if (myState != State::work || eng::Engine::Get().Time() == startTime_) return;
+    if (myState != State::work || eng::Engine::Get().FrameCount() < acceptFrom_) return;
     const eng::Input& input = eng::GetInput();
     if (input.PointerDown()) pressed = true;
     if (input.PointerUp() && pressed) {

@@ -19,7 +19,7 @@ private:
     void SetState(State s) { myState = s; }
     void FinishMechanicFunc() { FinishMechanics(); }
     bool pressed = false;
-    double startTime_ = -1;  // the pointer counts from the frame after the start
+    int64_t acceptFrom_ = 0;  // the pointer counts from the frame after the start
 };
 
 ENG_ENUM(tapSneakerMechanics::State, {"wait", 0}, {"work", 1}, {"win", 2})
