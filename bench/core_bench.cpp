@@ -62,13 +62,18 @@ std::string ObjectTreeJson(int count, const char* rootName) {
 
 struct TempAssets {
     std::filesystem::path root = std::filesystem::temp_directory_path() / "cobbler_bench_assets";
+    std::string previousRoot = eng::assets::Root();
     TempAssets() {
         std::filesystem::create_directories(root / "Resources/Prefab");
         std::filesystem::create_directories(root / "Scenes");
         eng::assets::SetRoot(root.string());
         eng::SetLogQuiet(true);
     }
-    ~TempAssets() { std::filesystem::remove_all(root); }
+    ~TempAssets() {
+        eng::assets::SetRoot(previousRoot);
+        eng::assets::ClearCache();
+        std::filesystem::remove_all(root);
+    }
 };
 
 void BM_CloneTemplate200(benchmark::State& state) {
