@@ -193,9 +193,11 @@ TEST(LatheTest, OpenProfileKeepsItsNormalsOutward) {
     // A bowl open at the top: not closed, but still shaded from the outside.
     const auto mesh = build::Lathe({{0, 0}, {0.5f, 0.1f}, {0.8f, 0.6f}}, 16);
     ExpectWellFormed(*mesh);
-    for (size_t i = 0; i < mesh->vertices.size(); ++i)
-        if (mesh->vertices[i].y > 0.2f)
-            EXPECT_GT(glm::dot(mesh->normals[i], Vec3(mesh->vertices[i].x, 0, mesh->vertices[i].z)), 0);
+    for (size_t i = 0; i < mesh->vertices.size(); ++i) {
+        const Vec3& p = mesh->vertices[i];
+        if (p.y < 0.2f) continue;
+        EXPECT_GT(glm::dot(mesh->normals[i], Vec3(p.x, 0, p.z)), 0);
+    }
 }
 
 TEST(LatheTest, CreasesGetHardNormals) {

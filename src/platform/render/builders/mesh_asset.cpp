@@ -72,7 +72,7 @@ const std::map<std::string, Builder>& Builders() {
                  const Json& list = p.Raw("sections");
                  if (!list.is_array() || list.size() < 2) ctx.Fail("expected at least two sections");
                  for (size_t i = 0; i < list.size(); ++i) {
-                     FieldScope item(ctx, "[" + std::to_string(i) + "]");
+                     FieldScope item(ctx, std::string("[").append(std::to_string(i)).append("]"));
                      JsonParams s(list[i], ctx, {});
                      sections.push_back({s.Get<Vec3>("center", Vec3(0)), Outline(s, "outline", 3)});
                      s.Finish();
