@@ -10,7 +10,7 @@
 #include "repair/mechanics.h"
 #include "repair/repair_object.h"
 #include "steps/sneaker/tap/tap_sneaker_mechanics.h"
-#include "ui/screen_button.h"
+#include "platform/ui/widgets.h"
 
 namespace app {
 namespace {
@@ -27,12 +27,15 @@ void Autoplay::Click(eng::Input& input, const eng::Vec2& pixel) {
 
 bool Autoplay::PressButton(eng::Input& input, const char* name) {
     bool pressed = false;
+    // Only what a player sees: an active, interactable button, pressed at the middle of its rectangle.
     eng::CurrentScene().ForEachComponent([&](eng::Component& c) {
-        auto* button = dynamic_cast<screenButton*>(&c);
-        if (pressed || !button || button->gameObject().Name() != name || !button->IsActiveAndEnabled()) return;
-        eng::Vec2 min, max;
-        button->ScreenRect(min, max);
-        Click(input, (min + max) * 0.5f);
+        auto* button = dynamic_cast<eng::Button*>(&c);
+        if (pressed || !button || button->gameObject().Name() != name || !button->IsActiveAndEnabled() ||
+            !button->interactable)
+            return;
+        const auto* rect = button->gameObject().GetComponent<eng::RectTransform>();
+        if (!rect) return;
+        Click(input, rect->ScreenRect().Center());
         pressed = true;
     });
     return pressed;

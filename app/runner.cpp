@@ -10,6 +10,7 @@
 #include "platform/services/haptics.h"
 #include "platform/services/social.h"
 #include "autoplay.h"
+#include "devaids/developer_mode.h"
 #include "presenter.h"
 #include "script_input.h"
 
@@ -46,6 +47,7 @@ int Run(const Options& options) {
     eng::Engine& engine = eng::Engine::Get();
     engine.Rng().Seed(options.seed);
     eng::haptics::SetBackendByName(options.haptics);
+    devaids::SetEnabled(options.dev);
     if (options.sdkOverlay) eng::social::ScheduleOverlay(options.sdkOverlay->first, options.sdkOverlay->second);
 
     std::unique_ptr<ScriptInput> script;

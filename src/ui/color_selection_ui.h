@@ -5,9 +5,15 @@
 #include "platform/core/callbacks.h"
 #include "platform/core/object.h"
 
+namespace eng {
+class Image;
+}
+
 class colorSelectionUI : public eng::Component {
     ENG_TYPE(colorSelectionUI, eng::Component)
 public:
+    std::vector<eng::Handle<eng::Image>> allColorsImages;  // swatch i shows colour i
+    std::vector<eng::Handle<eng::Image>> allRamkasImages;  // frame i surrounds swatch i
     std::vector<eng::Color> allColors;
     eng::Callbacks<eng::Color> OnFinishSelectColor;
 
@@ -18,10 +24,6 @@ public:
     void SelectRamka(int num);
     void PressNextButton();
 
-    // The colour shown by swatch i and by frame i.
-    eng::Color SwatchColor(int i) const { return swatchColors_.at(static_cast<size_t>(i)); }
-    eng::Color FrameColor(int i) const { return frameColors_.at(static_cast<size_t>(i)); }
-
     static void Reflect(eng::TypeBuilder<colorSelectionUI>& t);
 
 private:
@@ -31,6 +33,4 @@ private:
     }
     int selColor = 10;  // none picked
     eng::Color startRamkaColor;
-    std::vector<eng::Color> swatchColors_ = std::vector<eng::Color>(3);
-    std::vector<eng::Color> frameColors_ = std::vector<eng::Color>(3);
 };

@@ -5,6 +5,7 @@
 #include "platform/core/engine.h"
 #include "platform/anim/animator.h"
 #include "platform/core/log.h"
+#include "platform/render/sprite_renderer.h"
 #include "platform/ui/text.h"
 
 void tutorUI::Reflect(eng::TypeBuilder<tutorUI>& t) {
@@ -96,8 +97,12 @@ void tutorUI::Update() {
     if (moveTimer < fade) handAlpha_ = moveTimer / fade;
     else if (moveTimer <= moveTime - fade) handAlpha_ = 1;
     else handAlpha_ = (moveTime - moveTimer) / fade;
-    if (eng::GameObject* hand = handObject.Get())
-        hand->transform().SetPosition(eng::Lerp(startHandPos, targetHandPos, moveTimer / moveTime));
+    eng::GameObject* hand = handObject.Get();
+    if (!hand) return;
+    hand->transform().SetPosition(eng::Lerp(startHandPos, targetHandPos, moveTimer / moveTime));
+    if (hand->transform().ChildCount() == 0) return;
+    if (auto* sprite = hand->transform().Child(0)->gameObject().GetComponent<eng::SpriteRenderer>())
+        sprite->color.a = handAlpha_;
 }
 
 void tutorUI::DisactivateWorldHandTutor() {

@@ -3,8 +3,14 @@
 #include "platform/core/assets.h"
 #include "platform/core/engine.h"
 #include "platform/render/texture.h"
+#include "platform/ui/widgets.h"
 
+void mechIconPfb::Reflect(eng::TypeBuilder<mechIconPfb>& t) { t.Field("myImage", &mechIconPfb::myImage); }
 ENG_REGISTER(mechIconPfb)
+
+void dialogBoxUI::Reflect(eng::TypeBuilder<dialogBoxUI>& t) {
+    t.Field("container", &dialogBoxUI::container).Field("dbImage", &dialogBoxUI::dbImage);
+}
 ENG_REGISTER(dialogBoxUI)
 
 void upPageUI::Reflect(eng::TypeBuilder<upPageUI>& t) {
@@ -20,7 +26,7 @@ void upPageUI::Awake() { iconPfb = eng::LoadPrefab("UI/UIMechIconPfb"); }
 
 eng::GameObject* upPageUI::AddIcon(const gameplayManager::Picture& picture, float scale) {
     eng::GameObject* icon = eng::Instantiate(*iconPfb->Root(), &container->transform());
-    if (mechIconPfb* m = icon->GetComponent<mechIconPfb>()) m->stepPicture = picture;
+    if (mechIconPfb* m = icon->GetComponent<mechIconPfb>(); m && m->myImage) m->myImage->picture = picture;
     icon->transform().SetLocalScale(eng::Vec3(scale));
     icon->transform().SetLocalEulerAngles({0, 0, 0});
     icon->transform().SetLocalPosition({0, 0, 0});
@@ -52,11 +58,11 @@ void upPageUI::StartMechanicsUI(int seqArrNumb) {
 
 void upPageUI::FinishMechanicsUI(int seqArrNumb) {
     for (int i = 0; i < seqArrNumb && i < static_cast<int>(allIcons.size()); ++i)
-        if (mechIconPfb* m = allIcons[static_cast<size_t>(i)]->GetComponent<mechIconPfb>()) m->rootPicture = doneMechSprite;
+        if (eng::Image* root = allIcons[static_cast<size_t>(i)]->GetComponent<eng::Image>()) root->picture = doneMechSprite;
 }
 
 void dialogBoxUI::Awake() { iconPfb = eng::LoadPrefab("UI/ShoeIconPfb"); }
 
 void dialogBoxUI::GenerateShoeIcon(gameplayManager::ROType shoeType) {
-    shownPicture = gameplayManager::Instance->GenerateShoeIconSprite(shoeType);
+    if (eng::Image* image = dbImage.Get()) image->picture = gameplayManager::Instance->GenerateShoeIconSprite(shoeType);
 }

@@ -6,14 +6,16 @@
 #include "platform/core/object.h"
 #include "repair/gameplay_manager.h"
 
-// The component on the icon template's root.
+namespace eng {
+class Image;
+}
+
+// The component on the icon template's root. The root's own image is where the done mark goes.
 class mechIconPfb : public eng::Component {
     ENG_TYPE(mechIconPfb, eng::Component)
 public:
-    // The step's picture, and the root's own picture (where the done mark goes).
-    gameplayManager::Picture stepPicture;
-    gameplayManager::Picture rootPicture;
-    static void Reflect(eng::TypeBuilder<mechIconPfb>& t) {}
+    eng::Handle<eng::Image> myImage;  // shows the step's picture
+    static void Reflect(eng::TypeBuilder<mechIconPfb>& t);
 };
 
 class upPageUI : public eng::Component {
@@ -46,12 +48,12 @@ class dialogBoxUI : public eng::Component {
     ENG_TYPE(dialogBoxUI, eng::Component)
 public:
     eng::Handle<eng::GameObject> container;
-    gameplayManager::Picture shownPicture;
+    eng::Handle<eng::Image> dbImage;  // the shoe picture
 
     void Awake() override;
     void GenerateShoeIcon(gameplayManager::ROType shoeType);
 
-    static void Reflect(eng::TypeBuilder<dialogBoxUI>& t) { t.Field("container", &dialogBoxUI::container); }
+    static void Reflect(eng::TypeBuilder<dialogBoxUI>& t);
 
 private:
     std::shared_ptr<eng::Prefab> iconPfb;

@@ -40,17 +40,27 @@ inline const char* kShopScene = R"({"type": "Scene", "objects": [
   {"name": "Save", "components": [{"type": "myDataFunc", "defaultData": "{\"mainLevel\":0,\"money\":100}",
      "StartIntitialization": [{"object": "#player", "method": "SetValues"}]}]},
   {"name": "Haptics", "components": [{"type": "hapticManager"}]},
-  {"name": "Catalogue", "components": [{"type": "gameplayManager"}]},
+  {"name": "Catalogue", "components": [{"type": "gameplayManager", "shoesIcons": [{"shoeType": "sneakers", "icon": "UI/Sneaker"}]}]},
   {"name": "Colors", "components": [{"type": "colorManager"}]},
   {"name": "UI", "id": "ui", "components": [{"type": "uiManager", "upPanelObj": "#up", "winPageObj": "#win",
-     "startPageObj": "#start", "progressBarObj": "#progress", "dialogBoxObject": "#dialog", "tutorialsObj": "#tutor"}],
+     "startPageObj": "#start", "progressBarObj": "#progress", "colorSelectionObj": "#colors", "dialogBoxObject": "#dialog", "tutorialsObj": "#tutor"}],
    "children": [
      {"name": "Start", "id": "start", "active": false, "components": [{"type": "startPageUI"}]},
      {"name": "Win", "id": "win", "active": false, "components": [{"type": "winPageUI", "particleEffect": "#confetti"}],
       "children": [{"name": "Confetti", "id": "confetti", "active": false}]},
-     {"name": "Up", "id": "up", "active": false, "components": [{"type": "upPageUI", "allIconScale": 1, "selectIconScale": 1.5, "container": "#icons"}],
+     {"name": "Up", "id": "up", "active": false, "components": [{"type": "upPageUI", "allIconScale": 1, "selectIconScale": 1.5, "container": "#icons", "doneMechSprite": "UI/Done"}],
       "children": [{"name": "Icons", "id": "icons", "active": false}]},
-     {"name": "Dialog", "id": "dialog", "active": false, "components": [{"type": "dialogBoxUI"}]},
+     {"name": "Dialog", "id": "dialog", "active": false, "components": [{"type": "dialogBoxUI", "dbImage": "#shoePicture"}],
+      "children": [{"name": "Shoe", "id": "shoePicture", "components": [{"type": "Image"}]}]},
+     {"name": "Colors", "id": "colors", "active": false, "components": [{"type": "colorSelectionUI",
+        "allColorsImages": ["#s0", "#s1", "#s2"], "allRamkasImages": ["#f0", "#f1", "#f2"]}],
+      "children": [
+        {"name": "F0", "id": "f0", "components": [{"type": "Image", "color": [0.3, 0.2, 0.1, 1]}]},
+        {"name": "F1", "id": "f1", "components": [{"type": "Image", "color": [0.3, 0.2, 0.1, 1]}]},
+        {"name": "F2", "id": "f2", "components": [{"type": "Image", "color": [0.3, 0.2, 0.1, 1]}]},
+        {"name": "S0", "id": "s0", "components": [{"type": "Image"}]},
+        {"name": "S1", "id": "s1", "components": [{"type": "Image"}]},
+        {"name": "S2", "id": "s2", "components": [{"type": "Image"}]}]},
      {"name": "Progress", "id": "progress", "active": false, "components": [{"type": "progressBarUI"}]},
      {"name": "Tutor", "id": "tutor", "components": [{"type": "tutorUI"}]}]}
 ]})";
@@ -85,8 +95,11 @@ protected:
         WriteAsset("Resources/Prefab/Characters/CharacterManPfb.json", CustomerTemplate("male"));
         WriteAsset("Resources/Prefab/Characters/CharacterWomanPfb.json", CustomerTemplate("female"));
         WriteAsset("Resources/Prefab/TapShoe.json", kTapShoe);
-        WriteAsset("Resources/UI/UIMechIconPfb.json",
-                   R"({"type": "Prefab", "root": {"name": "Icon", "components": [{"type": "mechIconPfb"}]}})");
+        WriteAsset("Resources/UI/UIMechIconPfb.json", R"({"type": "Prefab", "root": {"name": "Icon",
+            "components": [{"type": "Image"}, {"type": "mechIconPfb", "myImage": "#picture"}],
+            "children": [{"name": "Picture", "id": "picture", "components": [{"type": "Image"}]}]}})");
+        WriteAsset("Resources/UI/Done.json", R"({"type": "Texture", "procedural": "solid", "width": 2, "height": 2})");
+        WriteAsset("Resources/UI/Sneaker.json", R"({"type": "Texture", "procedural": "solid", "width": 2, "height": 2})");
         WriteAsset("Resources/Levels/L0.json", Level(40, "male", R"(["soleDirtCleaning", "clean"])"));
         WriteAsset("Resources/Levels/L1.json", Level(60, "female", R"(["clean", "sideSoleClean", "soleDirtCleaning"])"));
         WriteAsset("Resources/Levels/Progression.json",

@@ -3,6 +3,7 @@
 
 #include "core/color_manager.h"
 #include "game_fixture.h"
+#include "platform/ui/widgets.h"
 #include "steps/sneaker/tap/tap_sneaker_mechanics.h"
 
 using game_test::GameTest;
@@ -62,7 +63,10 @@ TEST_F(GameTest, TheRunnerPreparesEveryStepAndRunsThemInOrderWithTheIconBar) {
     EXPECT_EQ(Shoe().seqArrNumb, 1);
     EXPECT_FLOAT_EQ(bar.Icons()[0]->transform().LocalScale().x, 1.0f);
     EXPECT_FLOAT_EQ(bar.Icons()[1]->transform().LocalScale().x, 1.5f);
-    EXPECT_EQ(bar.Icons()[0]->GetComponent<mechIconPfb>()->rootPicture, bar.doneMechSprite);
+    const auto doneMark = [&](size_t i) { return bar.Icons()[i]->GetComponent<eng::Image>()->picture; };
+    ASSERT_TRUE(bar.doneMechSprite);
+    EXPECT_EQ(doneMark(0), bar.doneMechSprite);
+    EXPECT_NE(doneMark(1), bar.doneMechSprite);
     Tap();
     EXPECT_EQ(Shoe().seqArrNumb, 2);
 

@@ -1,0 +1,214 @@
+// The interface: colour panel, hints on the overlay and in the world, the order dialog, the
+// developer aids, and the game's own canvas as authored.
+#include <gmock/gmock.h>
+
+#include "devaids/developer_mode.h"
+#include "devaids/lr_path.h"
+#include "devaids/skip_debug_button.h"
+#include "game_fixture.h"
+#include "platform/anim/animator.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/render/texture.h"
+#include "platform/ui/text.h"
+#include "platform/ui/widgets.h"
+#include "ui/color_selection_ui.h"
+#include "ui/tutor_ui.h"
+
+namespace {
+
+using game_test::GameTest;
+using Type = tutorUI::tutorType;
+
+// Stands in for the painting step: records the colour and whether the panel was still up.
+class colourReceiver : public eng::Component {
+    ENG_TYPE(colourReceiver, eng::Component)
+public:
+    std::vector<eng::Color> received;
+    bool panelWasUp = false;
+    void Receive(eng::Color c) {
+        received.push_back(c);
+        panelWasUp = uiManager::Instance->colorSelectionObj->ActiveSelf();
+    }
+    static void Reflect(eng::TypeBuilder<colourReceiver>&) {}
+};
+ENG_REGISTER(colourReceiver)
+
+TEST_F(GameTest, ColourPanelShowsThreeColoursMovesTheMarkAndReportsAfterHiding) {
+    LoadShop();
+    uiManager& ui = *uiManager::Instance;
+    colorSelectionUI& panel = *ui._colorSelectionUi;
+    auto* painter = eng::CurrentScene().CreateObject("Painter")->AddComponent<colourReceiver>();
+    const eng::Color red(1, 0, 0, 1), green(0, 1, 0, 1), blue(0, 0, 1, 1), white(1, 1, 1, 1);
+    const eng::Color normal(0.3f, 0.2f, 0.1f, 1);  // the frames' authored colour
+
+    ui.ActivateColorSelection({red, green, blue, white});
+    panel.OnFinishSelectColor.Subscribe(painter, &colourReceiver::Receive);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(panel.allColorsImages[i]->color, (std::array{red, green, blue}[i])) << i;
+
+    panel.PressNextButton();  // nothing picked yet
+    EXPECT_TRUE(painter->received.empty());
+    EXPECT_TRUE(ui.colorSelectionObj->ActiveSelf());
+
+    panel.PressColor3();
+    panel.PressColor1();
+    EXPECT_EQ(panel.allRamkasImages[0]->color, green);
+    EXPECT_EQ(panel.allRamkasImages[1]->color, normal);
+    EXPECT_EQ(panel.allRamkasImages[2]->color, normal);
+    panel.PressNextButton();
+    EXPECT_THAT(painter->received, testing::ElementsAre(red));
+    EXPECT_FALSE(painter->panelWasUp);
+}
+
+TEST_F(GameTest, TheOrderDialogShowsTheLevelsShoeKind) {
+    LoadShop();
+    EXPECT_EQ(uiManager::Instance->_dialogBoxUi->dbImage->picture, eng::Load<eng::Texture>("UI/Sneaker"));
+    EXPECT_TRUE(uiManager::Instance->dialogBoxObject->ActiveSelf());
+}
+
+TEST_F(GameTest, WorldHandFadesInGlidesAndFadesOut) {
+    WriteAsset("Resources/Prefab/handWorldPfb.json", R"({"type": "Prefab", "root": {"name": "Hand",
+        "children": [{"name": "Sprite", "components": [{"type": "SpriteRenderer", "color": [1, 0.5, 0.5, 1]}]}]}})");
+    LoadShop();
+    tutorUI& tutor = *uiManager::Instance->_tutorUi;
+    tutor.ActivateWorldHandTutor({0, 0, 0}, {2, 0, 0}, {0.5f, 0.5f, 0.5f}, 1);
+    eng::GameObject* hand = tutor.HandObject();
+    ASSERT_TRUE(hand);
+    const auto& sprite = *hand->transform().Child(0)->gameObject().GetComponent<eng::SpriteRenderer>();
+    struct Moment { int frames; float alpha, x; };
+    int done = 0;
+    for (Moment m : {Moment{1, 0.5f, 0.2f}, {5, 1, 1}, {9, 0.5f, 1.8f}}) {
+        Frames(m.frames - done, 0.1f);
+        done = m.frames;
+        EXPECT_NEAR(sprite.color.a, m.alpha, 1e-4f) << m.frames;
+        EXPECT_NEAR(hand->transform().Position().x, m.x, 1e-4f) << m.frames;
+    }
+    EXPECT_FLOAT_EQ(sprite.color.r, 1);  // only the alpha changes
+    tutor.DisactivateWorldHandTutor();
+    Frames(1);
+    EXPECT_FALSE(tutor.HandObject());
+    tutor.DisactivateWorldHandTutor();  // with no hand only the flag clears
+    EXPECT_FALSE(tutor.worldTutorIsActive);
+}
+
+TEST_F(GameTest, SkipButtonFinishesTheOldShoesStepAndTheNextStartsAtOnce) {
+    std::string shoe = game_test::kTapShoe;
+    shoe.replace(shoe.find("SneakerShoeRO"), 13, "maleShoeOldRO");
+    shoe.replace(shoe.find("\"sneakers\""), 10, "\"maleShoesOld\"");
+    WriteAsset("Resources/Prefab/OldTapShoe.json", shoe);
+    WriteAsset("Resources/Levels/Old.json", R"({"type": "levelSO", "moneyAward": 10, "objectType": "maleShoesOld",
+        "characterType": "male", "shoePrefab": "Prefab/OldTapShoe", "MSOMechanicsSequence": ["nailsOut", "nailsIn", "painting"]})");
+    WriteAsset("Resources/Levels/Progression.json", R"({"type": "levelProgressionSO", "allLevels": ["Levels/Old"]})");
+    LoadShop();
+    uiManager::Instance->PressStartButton();
+    RepairObject& old = *levelManager::Instance->myRepairObject;
+    ASSERT_EQ(old.seqArrNumb, 0);
+    eng::ClearCapturedLog();
+
+    eng::CurrentScene().CreateObject("Skip")->AddComponent<skipDebugButton>()->PressSkipMechanicsButton();
+    EXPECT_EQ(old.seqArrNumb, 1);
+    EXPECT_TRUE(LogContains("MECHANICS Start Mechanics TapB"));
+    const upPageUI& bar = *uiManager::Instance->_upPageUi;
+    EXPECT_EQ(bar.Icons()[0]->GetComponent<eng::Image>()->picture, bar.doneMechSprite);
+    EXPECT_FLOAT_EQ(bar.Icons()[1]->transform().LocalScale().x, bar.selectIconScale);
+}
+
+class DeveloperAids : public testing_support::EngineTest {
+protected:
+    void TearDown() override {
+        devaids::SetEnabled(false);
+        EngineTest::TearDown();
+    }
+};
+
+TEST_F(DeveloperAids, SkipButtonShowsOnlyWhenAidsAreOn) {
+    WriteAsset("Scenes/Dev.json", R"({"type": "Scene", "objects": [{"name": "Skip", "components": [{"type": "skipDebugButton"}]}]})");
+    for (bool on : {false, true}) {
+        devaids::SetEnabled(on);
+        eng::Engine::Get().LoadSceneNow("Dev");
+        EXPECT_EQ(eng::CurrentScene().Find("Skip")->ActiveSelf(), on);
+    }
+}
+
+TEST_F(DeveloperAids, LineFollowsTheCurveEvenlyFromItsStart) {
+    struct Case { int points; std::vector<float> xs; };
+    for (const Case& c : {Case{4, {0, 2, 4, 6}}, {1, {0}}, {0, {}}, {-3, {}}}) {
+        WriteAsset("Scenes/Line.json", R"({"type": "Scene", "objects": [
+            {"name": "Curve", "position": [0, 1, 0], "components": [{"type": "Path", "points": [[0, 0, 0], [8, 0, 0]], "smooth": false}]},
+            {"name": "Line", "components": [{"type": "LineRenderer", "points": [[9, 9, 9]]},
+                                            {"type": "LRPath", "linePath": "Curve", "pointNumbers": )" +
+                                               std::to_string(c.points) + "}]}]}");
+        eng::Engine::Get().LoadSceneNow("Line");
+        const auto& line = *eng::CurrentScene().Find("Line")->GetComponent<eng::LineRenderer>();
+        std::vector<float> xs;
+        for (const eng::Vec3& p : line.points) {
+            xs.push_back(p.x);
+            EXPECT_FLOAT_EQ(p.y, 1);  // world space
+        }
+        EXPECT_THAT(xs, testing::Pointwise(testing::FloatNear(1e-4f), c.xs)) << c.points;
+    }
+}
+
+// The game's own canvas, as authored.
+class GameCanvas : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        eng::assets::SetRoot(COBBLER_SOURCE_ASSETS);
+        canvas_ = eng::Instantiate(*eng::LoadPrefab("UI/CanvasPfb")->Root());
+    }
+    template <class T>
+    std::vector<T*> All() const {
+        return canvas_->GetComponentsInChildren<T>(true);
+    }
+    eng::GameObject* canvas_ = nullptr;
+};
+
+TEST_F(GameCanvas, EveryButtonCallsAMethodItsTargetHas) {
+    const auto buttons = All<eng::Button>();
+    ASSERT_FALSE(buttons.empty());
+    for (const eng::Button* b : buttons) {
+        ASSERT_FALSE(b->onClick.Empty()) << b->gameObject().Name();
+        for (const eng::WiredCall& call : b->onClick.calls) {
+            ASSERT_TRUE(call.target) << b->gameObject().Name();
+            EXPECT_TRUE(call.target->HasMethod(call.method)) << b->gameObject().Name() << " -> " << call.method;
+        }
+    }
+}
+
+TEST_F(GameCanvas, HintsShowTheirPartsTextAndAMovingHand) {
+    tutorUI& tutor = *uiManager::Instance->_tutorUi;
+    eng::Animator& hand = *tutor.handAnim;
+    ASSERT_GE(hand.states.size(), 7u);
+    struct Case { Type type; bool infinity, back; const char* text; int animInt; bool moves; };
+    const Case cases[] = {
+        {Type::tap_hold, false, true, "TAP AND HOLD", 1, false},
+        {Type::tap_move, true, false, "TAP AND HOLD", 0, true},  // the text is left as it was
+        {Type::tap_move_LR, false, true, "TAP AND MOVE", 2, true},
+        {Type::tap_move_N, false, true, "TAP AND MOVE", 3, true},
+        {Type::swipe_down, false, true, "SWIPE DOWN", 4, true},
+        {Type::swipe_up, false, false, "SWIPE DOWN", 5, true},
+        {Type::swipe_right, false, true, "SWIPE RIGHT", 6, true},
+    };
+    const auto* handRect = hand.gameObject().GetComponent<eng::RectTransform>();
+    const eng::Vec2 rest = handRect->anchoredPosition;
+    for (const Case& c : cases) {
+        tutor.ActivateTutor(c.type);
+        EXPECT_TRUE(tutor.containerObject->ActiveSelf());
+        EXPECT_EQ(tutor.infinityObject->ActiveSelf(), c.infinity) << c.animInt;
+        EXPECT_EQ(tutor.backObject->ActiveSelf(), c.back) << c.animInt;
+        EXPECT_EQ(tutor.backText->text, c.text) << c.animInt;
+        EXPECT_EQ(hand.GetInteger("animInt"), c.animInt);
+        EXPECT_TRUE(hand.states[static_cast<size_t>(c.animInt)].clip) << c.animInt;
+        float travelled = 0;
+        for (int f = 0; f < 90; ++f) {
+            Frames(1);
+            travelled = std::max(travelled, glm::length(handRect->anchoredPosition - rest));
+        }
+        EXPECT_EQ(travelled > 50, c.moves) << c.animInt;
+    }
+    tutor.DisactivateTutor();
+    EXPECT_FALSE(tutor.containerObject->ActiveSelf());
+    EXPECT_FALSE(tutor.tutorIsActive);
+}
+
+}  // namespace
