@@ -19,7 +19,8 @@ constexpr float kPi = 3.14159265358979f;
 float SignedVolume(const Mesh& m) {
     double v = 0;
     for (size_t i = 0; i < m.triangles.size(); i += 3) {
-        const Vec3 &a = m.vertices[m.triangles[i]], &b = m.vertices[m.triangles[i + 1]], &c = m.vertices[m.triangles[i + 2]];
+        const Vec3 &a = m.vertices[m.triangles[i]], &b = m.vertices[m.triangles[i + 1]],
+                   &c = m.vertices[m.triangles[i + 2]];
         v += glm::dot(a, glm::cross(b, c));
     }
     return static_cast<float>(v / 6);
@@ -127,14 +128,30 @@ const std::vector<Vec2> kEll = {{0, 0}, {0, 2}, {1, 2}, {1, 1}, {2, 1}, {2, 0}};
 INSTANTIATE_TEST_SUITE_P(
     Builders, SolidTest,
     ::testing::Values(
-        SolidCase{"Box", [] { return build::Box({1, 2, 3}); }, 6.0f, 1e-5f},
-        SolidCase{"RoundedBox", [] { return build::RoundedBox({1, 0.6f, 2}, 0.2f, 6); },
+        SolidCase{"Box",
+                  [] {
+                      return build::Box({1, 2, 3});
+                  },
+                  6.0f, 1e-5f},
+        SolidCase{"RoundedBox",
+                  [] {
+                      return build::RoundedBox({1, 0.6f, 2}, 0.2f, 6);
+                  },
                   RoundedBoxVolume({1, 0.6f, 2}, 0.2f), 0.01f},
-        SolidCase{"RoundedBoxFullyRound", [] { return build::RoundedBox({1, 1, 1}, 0.5f, 8); }, 4.0f / 3 * kPi / 8, 0.02f},
+        SolidCase{"RoundedBoxFullyRound",
+                  [] {
+                      return build::RoundedBox({1, 1, 1}, 0.5f, 8);
+                  },
+                  4.0f / 3 * kPi / 8, 0.02f},
         SolidCase{"Cylinder", [] { return build::Cylinder(0.5f, 2, 48); }, kPi * 0.25f * 2, 0.01f},
         SolidCase{"Sphere", [] { return build::Sphere(1, 48, 32); }, 4.0f / 3 * kPi, 0.01f},
-        SolidCase{"Capsule", [] { return build::Capsule(0.5f, 2, 48, 8); }, kPi * 0.25f + 4.0f / 3 * kPi * 0.125f, 0.01f},
-        SolidCase{"LatheCone", [] { return build::Lathe({{0, 0}, {1, 0}, {0, 1}}, 64); }, kPi / 3, 0.01f},
+        SolidCase{"Capsule", [] { return build::Capsule(0.5f, 2, 48, 8); }, kPi * 0.25f + 4.0f / 3 * kPi * 0.125f,
+                  0.01f},
+        SolidCase{"LatheCone",
+                  [] {
+                      return build::Lathe({{0, 0}, {1, 0}, {0, 1}}, 64);
+                  },
+                  kPi / 3, 0.01f},
         SolidCase{"ExtrudeConcave", [] { return build::Extrude(kEll, {.depth = 0.5f}); }, 1.5f, 1e-5f},
         SolidCase{"ExtrudeBevelled",
                   [] { return build::Extrude(Square(1), {.depth = 1, .bevel = 0.1f, .bevelSegments = 6}); },
@@ -150,7 +167,9 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   2.0f, 1e-4f},
         SolidCase{"LoftTapered",
-                  [] { return build::Loft({{{0, 0, 0}, Square(2)}, {{0, 0, 3}, Square(1)}}, {.samples = 8}); },
+                  [] {
+                      return build::Loft({{{0, 0, 0}, Square(2)}, {{0, 0, 3}, Square(1)}}, {.samples = 8});
+                  },
                   // A frustum of squares: h/3 (A1 + A2 + sqrt(A1 A2)).
                   7.0f, 1e-4f}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -175,7 +194,8 @@ TEST(LatheTest, OpenProfileKeepsItsNormalsOutward) {
     const auto mesh = build::Lathe({{0, 0}, {0.5f, 0.1f}, {0.8f, 0.6f}}, 16);
     ExpectWellFormed(*mesh);
     for (size_t i = 0; i < mesh->vertices.size(); ++i)
-        if (mesh->vertices[i].y > 0.2f) EXPECT_GT(glm::dot(mesh->normals[i], Vec3(mesh->vertices[i].x, 0, mesh->vertices[i].z)), 0);
+        if (mesh->vertices[i].y > 0.2f)
+            EXPECT_GT(glm::dot(mesh->normals[i], Vec3(mesh->vertices[i].x, 0, mesh->vertices[i].z)), 0);
 }
 
 TEST(LatheTest, CreasesGetHardNormals) {
@@ -183,7 +203,8 @@ TEST(LatheTest, CreasesGetHardNormals) {
     const auto mesh = build::Cylinder(1, 2, 8);
     bool capFacing = false, sideFacing = false;
     for (size_t i = 0; i < mesh->vertices.size(); ++i)
-        if (std::abs(mesh->vertices[i].y - 1) < 1e-6f && std::abs(glm::length(Vec2(mesh->vertices[i].x, mesh->vertices[i].z)) - 1) < 1e-5f) {
+        if (std::abs(mesh->vertices[i].y - 1) < 1e-6f &&
+            std::abs(glm::length(Vec2(mesh->vertices[i].x, mesh->vertices[i].z)) - 1) < 1e-5f) {
             capFacing |= mesh->normals[i].y > 0.999f;
             sideFacing |= std::abs(mesh->normals[i].y) < 1e-5f;
         }

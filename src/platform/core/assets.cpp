@@ -38,11 +38,22 @@ std::set<std::string>& Loading() {  // guards against a file that refers to itse
     return loading;
 }
 
-const LoaderEntry* FindLoader(const TypeInfo& type) {
-    for (const TypeInfo* t = &type; t; t = t->base)
+// Every loader of the nearest kind (in the type's ancestry) that has one, in registration order:
+// a kind may come from files of several extensions (a texture from .png or from .json).
+std::vector<const LoaderEntry*> FindLoaders(const TypeInfo& type) {
+    std::vector<const LoaderEntry*> found;
+    for (const TypeInfo* t = &type; t && found.empty(); t = t->base)
         for (const LoaderEntry& e : Loaders())
-            if (e.kind == t) return &e;
-    return nullptr;
+            if (e.kind == t) found.push_back(&e);
+    return found;
+}
+
+// The loader whose file exists for `path`, else the first one (for the error message).
+const LoaderEntry* FindLoader(const TypeInfo& type, std::string_view path) {
+    const auto loaders = FindLoaders(type);
+    for (const LoaderEntry* e : loaders)
+        if (files::Exists(ResourceFile(path, e->extension))) return e;
+    return loaders.empty() ? nullptr : loaders.front();
 }
 
 // Data assets and templates both come from JSON files whose "type" names their class.
@@ -136,7 +147,7 @@ void RegisterLoader(const TypeInfo& kind, std::string extension, AssetLoader loa
 std::shared_ptr<Asset> LoadOrThrow(const TypeInfo& type, std::string_view path) {
     const std::string where = "resource \"" + std::string(path) + "\"";
     if (!IsSafeResourcePath(path)) throw LoadError(where, "", "a resource path is relative and has no \"..\"");
-    const LoaderEntry* loader = FindLoader(type);
+    const LoaderEntry* loader = FindLoader(type, path);
     if (!loader) throw LoadError(where, "", "no loader for " + type.name);
     const std::string file = ResourceFile(path, loader->extension);
     const std::string key = file + "#" + type.name;
@@ -174,22 +185,27 @@ std::vector<std::shared_ptr<Asset>> LoadAll(const TypeInfo& type, std::string_vi
         LogWarning("refused resource folder \"" + std::string(folder) + "\"");
         return out;
     }
-    const LoaderEntry* loader = FindLoader(type);
-    if (!loader) return out;
+    const auto loaders = FindLoaders(type);
+    if (loaders.empty()) return out;
     const fs::path resources = fs::path(Root()) / "Resources";
     const fs::path dir = resources / std::string(folder);
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) return out;
+    auto handled = [&](const fs::path& file) {
+        for (const LoaderEntry* e : loaders)
+            if (file.extension() == "." + e->extension) return true;
+        return false;
+    };
     std::vector<fs::path> found;
     for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator(); ++it)
-        if (it->is_regular_file() && it->path().extension() == "." + loader->extension) found.push_back(it->path());
+        if (it->is_regular_file() && handled(it->path())) found.push_back(it->path());
     std::sort(found.begin(), found.end(), [](const fs::path& a, const fs::path& b) {
         return a.filename() != b.filename() ? a.filename() < b.filename() : a < b;
     });
     for (const fs::path& file : found) {
         std::string rel = fs::relative(file, resources).replace_extension().generic_string();
         // Only files of the asked kind: peek at the "type" of JSON resources first.
-        if (loader->extension == "json") {
+        if (file.extension() == ".json") {
             const auto text = files::ReadAll(file.string());
             const Json doc = text ? Json::parse(*text, nullptr, false) : Json();
             const TypeInfo* t = doc.is_object() && doc.contains("type") && doc["type"].is_string()

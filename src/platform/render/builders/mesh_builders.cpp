@@ -108,8 +108,7 @@ std::vector<float> RoundedAxis(float half, float radius, int segments) {
     auto add = [&](float x) {
         if (s.empty() || x - s.back() > 1e-6f) s.push_back(x);
     };
-    for (int k = 0; k <= segments; ++k)
-        add(-half + radius - radius * std::tan(kPi / 4 * (1.0f - float(k) / segments)));
+    for (int k = 0; k <= segments; ++k) add(-half + radius - radius * std::tan(kPi / 4 * (1.0f - float(k) / segments)));
     for (int k = 0; k <= segments; ++k) add(half - radius + radius * std::tan(kPi / 4 * float(k) / segments));
     return s;
 }
@@ -188,8 +187,8 @@ std::shared_ptr<Mesh> RoundedBox(const Vec3& size, float radius, int segments) {
     segments = std::max(1, segments);
     const Vec3 inner = half - Vec3(radius);
     const std::array<std::vector<float>, 3> samples = {RoundedAxis(half.x, radius, segments),
-                                                      RoundedAxis(half.y, radius, segments),
-                                                      RoundedAxis(half.z, radius, segments)};
+                                                       RoundedAxis(half.y, radius, segments),
+                                                       RoundedAxis(half.z, radius, segments)};
     // Faces +x, -x, +y, -y, +z, -z, each in its cell of the 3 x 2 atlas.
     for (int face = 0; face < 6; ++face) {
         const int axis = face / 2, a = (axis + 1) % 3, b = (axis + 2) % 3;

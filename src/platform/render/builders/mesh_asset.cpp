@@ -1,0 +1,148 @@
+#include "platform/render/builders/mesh_asset.h"
+
+#include <functional>
+#include <map>
+
+#include "platform/core/assets.h"
+#include "platform/render/builders/mesh_builders.h"
+#include "platform/render/image/json_params.h"
+#include "platform/render/mesh.h"
+
+namespace eng {
+namespace {
+
+std::vector<Vec2> Outline(JsonParams& p, const std::string& name, size_t minPoints) {
+    const auto points = p.Require<std::vector<Vec2>>(name);
+    if (points.size() < minPoints) p.Fail(name, "needs at least " + std::to_string(minPoints) + " points");
+    return points;
+}
+
+Vec3 Size(JsonParams& p) {
+    const Vec3 size = p.Get<Vec3>("size", {1, 1, 1});
+    if (!(size.x > 0 && size.y > 0 && size.z > 0)) p.Fail("size", "every side must be greater than 0");
+    return size;
+}
+
+using Builder = std::function<std::shared_ptr<Mesh>(JsonParams&)>;
+const std::map<std::string, Builder>& Builders() {
+    static const std::map<std::string, Builder> builders = {
+        {"box", [](JsonParams& p) { return build::Box(Size(p)); }},
+        {"roundedBox",
+         [](JsonParams& p) {
+             const Vec3 size = Size(p);
+             return build::RoundedBox(size, p.AtLeast("radius", 0.0f, 0.1f), p.AtLeast("segments", 1, 4));
+         }},
+        {"cylinder",
+         [](JsonParams& p) {
+             return build::Cylinder(p.Positive("radius", 0.5f), p.Positive("height", 1), p.AtLeast("sides", 3, 24));
+         }},
+        {"sphere",
+         [](JsonParams& p) {
+             return build::Sphere(p.Positive("radius", 0.5f), p.AtLeast("sides", 3, 24), p.AtLeast("rings", 2, 16));
+         }},
+        {"capsule",
+         [](JsonParams& p) {
+             return build::Capsule(p.Positive("radius", 0.5f), p.Positive("height", 2), p.AtLeast("sides", 3, 24),
+                                   p.AtLeast("capRings", 1, 6));
+         }},
+        {"lathe",
+         [](JsonParams& p) {
+             const auto profile = Outline(p, "profile", 2);
+             for (const Vec2& q : profile)
+                 if (q.x < 0) p.Fail("profile", "a radius cannot be negative");
+             return build::Lathe(profile, p.AtLeast("sides", 3, 24), p.Get<float>("crease", 40));
+         }},
+        {"extrude",
+         [](JsonParams& p) {
+             const auto outline = Outline(p, "outline", 3);
+             build::ExtrudeOptions o;
+             o.depth = p.Positive("depth", o.depth);
+             o.bevel = p.AtLeast("bevel", 0.0f, o.bevel);
+             o.bevelSegments = p.AtLeast("bevelSegments", 1, o.bevelSegments);
+             o.creaseDegrees = p.Get<float>("crease", o.creaseDegrees);
+             return build::Extrude(outline, o);
+         }},
+        {"loft",
+         [](JsonParams& p) {
+             if (!p.Has("sections")) p.Fail("sections", "missing");
+             std::vector<build::LoftSection> sections;
+             LoadContext& ctx = p.Context();
+             {
+                 FieldScope scope(ctx, "sections");
+                 const Json& list = p.Raw("sections");
+                 if (!list.is_array() || list.size() < 2) ctx.Fail("expected at least two sections");
+                 for (size_t i = 0; i < list.size(); ++i) {
+                     FieldScope item(ctx, "[" + std::to_string(i) + "]");
+                     JsonParams s(list[i], ctx, {});
+                     sections.push_back({s.Get<Vec3>("center", Vec3(0)), Outline(s, "outline", 3)});
+                     s.Finish();
+                 }
+             }
+             build::LoftOptions o;
+             o.samples = p.AtLeast("samples", 3, o.samples);
+             o.up = p.Get<Vec3>("up", o.up);
+             o.capped = p.Get<bool>("capped", o.capped);
+             return build::Loft(sections, o);
+         }},
+    };
+    return builders;
+}
+
+void Validate(const Mesh& m, LoadContext& ctx) {
+    auto fail = [&](const char* field, const std::string& message) {
+        FieldScope scope(ctx, field);
+        ctx.Fail(message);
+    };
+    if (m.triangles.size() % 3 != 0) fail("triangles", "holds three indices per triangle");
+    for (size_t i = 0; i < m.triangles.size(); ++i)
+        if (m.triangles[i] >= m.vertices.size())
+            fail("triangles", "index " + std::to_string(m.triangles[i]) + " at [" + std::to_string(i) +
+                                  "] is past the " + std::to_string(m.vertices.size()) + " vertices");
+    const size_t n = m.vertices.size();
+    if (!m.uv.empty() && m.uv.size() != n) fail("uv", "needs one entry per vertex");
+    if (!m.normals.empty() && m.normals.size() != n) fail("normals", "needs one entry per vertex");
+    if (!m.colors.empty() && m.colors.size() != n) fail("colors", "needs one entry per vertex");
+}
+
+}  // namespace
+
+std::shared_ptr<Mesh> MeshFromJson(const Json& doc, LoadContext& ctx) {
+    if (!doc.is_object()) ctx.Fail("expected an object");
+    std::shared_ptr<Mesh> mesh;
+    if (doc.contains("builder")) {
+        JsonParams params(doc, ctx);
+        const std::string name = params.Get<std::string>("builder", "");
+        const auto it = Builders().find(name);
+        if (it == Builders().end()) {
+            std::string known;
+            for (const auto& [key, _] : Builders()) known += (known.empty() ? "" : ", ") + key;
+            params.Fail("builder", "unknown builder \"" + name + "\" (" + known + ")");
+        }
+        mesh = it->second(params);
+        params.Finish();
+    } else {
+        mesh = std::make_shared<Mesh>();
+        Mesh::StaticType().LoadFields(mesh.get(), doc, ctx, {"type"});
+        Validate(*mesh, ctx);
+        if (mesh->normals.empty()) mesh->RecalculateNormals();
+    }
+    mesh->MarkChanged();
+    return mesh;
+}
+
+namespace {
+const bool kMeshLoader = [] {
+    assets::RegisterLoader(Mesh::StaticType(), "json",
+                           [](const std::string& file, const std::string&, const TypeInfo&, LoadContext& ctx) {
+                               const Json doc = assets::ReadJsonFile(file, ctx);
+                               if (!doc.is_object() || doc.value("type", "") != "Mesh") {
+                                   FieldScope scope(ctx, "type");
+                                   ctx.Fail("a mesh description has \"type\": \"Mesh\"");
+                               }
+                               return std::static_pointer_cast<Asset>(MeshFromJson(doc, ctx));
+                           });
+    return true;
+}();
+}  // namespace
+
+}  // namespace eng

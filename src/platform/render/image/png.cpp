@@ -1,0 +1,72 @@
+#include "platform/render/image/png.h"
+
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
+
+#include <cstring>
+#include <vector>
+
+#include "platform/core/assets.h"
+#include "platform/core/files.h"
+#include "platform/render/texture.h"
+
+namespace eng::image {
+
+bool DecodePng(std::string_view bytes, Texture& out, std::string* error) {
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                          static_cast<int>(bytes.size()), &width, &height, &channels, 4);
+    if (!data) {
+        if (error) *error = std::string("not a readable image: ") + stbi_failure_reason();
+        return false;
+    }
+    std::vector<Rgba8> pixels(static_cast<size_t>(width) * height);
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&pixels[static_cast<size_t>(height - 1 - y) * width], data + y * rowBytes, rowBytes);
+    stbi_image_free(data);
+    out.Resize(width, height);
+    out.SetPixels8(std::move(pixels));
+    return true;
+}
+
+std::string EncodePng(const Texture& texture) {
+    const int width = texture.Width(), height = texture.Height();
+    const auto& pixels = texture.Pixels8();
+    if (pixels.empty()) return {};
+    std::string png;
+    auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+    };
+    // A negative stride walks the rows from the top.
+    const auto* lastRow = reinterpret_cast<const unsigned char*>(&pixels[static_cast<size_t>(height - 1) * width]);
+    stbi_write_png_to_func(append, &png, width, height, 4, lastRow, -width * 4);
+    return png;
+}
+
+std::shared_ptr<Texture> LoadPngFile(const std::string& file) {
+    const auto bytes = files::ReadAll(file);
+    if (!bytes) throw LoadError(file, "", "cannot read the file");
+    auto texture = std::make_shared<Texture>();
+    std::string error;
+    if (!DecodePng(*bytes, *texture, &error)) throw LoadError(file, "", error);
+    texture->Apply();
+    return texture;
+}
+
+bool SavePngFile(const Texture& texture, const std::string& file) {
+    const std::string png = EncodePng(texture);
+    return !png.empty() && files::WriteAll(file, png);
+}
+
+namespace {
+const bool kPngLoader = [] {
+    assets::RegisterLoader(Texture::StaticType(), "png",
+                           [](const std::string& file, const std::string&, const TypeInfo&, LoadContext&) {
+                               return std::static_pointer_cast<Asset>(LoadPngFile(file));
+                           });
+    return true;
+}();
+}  // namespace
+
+}  // namespace eng::image

@@ -1,0 +1,75 @@
+// Textures described in JSON (".json" beside the ".png" ones):
+//   {"type": "Texture", "procedural": "gradient", "width": 4, "height": 256,
+//    "from": [0.9, 0.8, 0.6], "to": [0.5, 0.7, 0.9], "direction": "vertical"}
+//   "solid": color; "gradient": from, to, direction; "noise": seed, cells, octaves, persistence,
+//   low, high; "stripes": colors, stripeWidth, angle; or "icon": a VectorIcon drawn at the size.
+// Every kind takes "width", "height" (64 by default), "filterPoint" and "mipmaps".
+#include "platform/render/image/texture_asset.h"
+
+#include "platform/render/image/icon.h"
+#include "platform/render/image/json_params.h"
+#include "platform/render/image/procedural.h"
+#include "platform/render/texture.h"
+
+ENG_ENUM(eng::image::GradientDirection, {"vertical", 0}, {"horizontal", 1})
+
+namespace eng::image {
+
+std::shared_ptr<Texture> TextureFromJson(const Json& doc, LoadContext& ctx) {
+    JsonParams params(doc, ctx);
+    auto texture = std::make_shared<Texture>(params.AtLeast("width", 1, 64), params.AtLeast("height", 1, 64));
+    texture->filterPoint = params.Get<bool>("filterPoint", false);
+    texture->mipmaps = params.Get<bool>("mipmaps", true);
+    if (params.Has("icon")) {
+        const auto icon = params.Get<std::shared_ptr<VectorIcon>>("icon", nullptr);
+        if (!icon) params.Fail("icon", "expected the resource path of a VectorIcon");
+        texture->Resize(texture->Width(), texture->Height(), Color(1, 1, 1, 0));
+        icon->Draw(*texture, {0, 0}, {float(texture->Width()), float(texture->Height())});
+    } else {
+        const std::string kind = params.Require<std::string>("procedural");
+        if (kind == "solid") {
+            FillSolid(*texture, params.Get<Color>("color", {1, 1, 1, 1}));
+        } else if (kind == "gradient") {
+            FillGradient(*texture, params.Get<Color>("from", {0, 0, 0, 1}), params.Get<Color>("to", {1, 1, 1, 1}),
+                         params.Get<GradientDirection>("direction", GradientDirection::Vertical));
+        } else if (kind == "noise") {
+            NoiseOptions o;
+            o.seed = static_cast<uint64_t>(params.AtLeast<int64_t>("seed", 0, 1));
+            o.cells = params.AtLeast("cells", 1, o.cells);
+            o.octaves = params.AtLeast("octaves", 1, o.octaves);
+            o.persistence = params.Get<float>("persistence", o.persistence);
+            o.low = params.Get<Color>("low", o.low);
+            o.high = params.Get<Color>("high", o.high);
+            FillNoise(*texture, o);
+        } else if (kind == "stripes") {
+            StripeOptions o;
+            o.colors = params.Get<std::vector<Color>>("colors", o.colors);
+            if (o.colors.empty()) params.Fail("colors", "needs at least one colour");
+            o.width = params.Positive("stripeWidth", o.width);
+            o.angleDegrees = params.Get<float>("angle", o.angleDegrees);
+            FillStripes(*texture, o);
+        } else {
+            params.Fail("procedural", "unknown kind \"" + kind + "\" (solid, gradient, noise or stripes)");
+        }
+    }
+    params.Finish();
+    texture->Apply();
+    return texture;
+}
+
+namespace {
+const bool kJsonTextureLoader = [] {
+    assets::RegisterLoader(Texture::StaticType(), "json",
+                           [](const std::string& file, const std::string&, const TypeInfo&, LoadContext& ctx) {
+                               const Json doc = assets::ReadJsonFile(file, ctx);
+                               if (!doc.is_object() || doc.value("type", "") != "Texture") {
+                                   FieldScope scope(ctx, "type");
+                                   ctx.Fail("a texture description has \"type\": \"Texture\"");
+                               }
+                               return std::static_pointer_cast<Asset>(TextureFromJson(doc, ctx));
+                           });
+    return true;
+}();
+}  // namespace
+
+}  // namespace eng::image
