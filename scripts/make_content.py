@@ -91,7 +91,7 @@ MATERIALS = {
     "Shoes/SneakerLining": lit([0.30, 0.45, 0.47, 1]),
     "Shoes/Lace": lit([0.99, 0.98, 0.95, 1]),
     "Shoes/Dirt": lit([0.45, 0.32, 0.20, 1], _MainTex="Materials/Tex/Grain"),
-    "Shoes/Leather": lit([0.47, 0.29, 0.17, 1], _MainTex="Materials/Tex/Scuffs"),
+    "Shoes/Leather": lit([0.56, 0.35, 0.20, 1], _MainTex="Materials/Tex/Scuffs"),
     "Shoes/LeatherDark": lit([0.33, 0.20, 0.12, 1]),
     "Shoes/LeatherSole": lit([0.30, 0.20, 0.13, 1]),
     "Shoes/HeelOld": lit([0.36, 0.25, 0.17, 1], _MainTex="Materials/Tex/Scuffs"),
@@ -108,7 +108,7 @@ MATERIALS = {
                          "properties": {"_Color": [0.25, 0.2, 0.2, 0.28]}},
     "Props/Ring": unlit([1.0, 0.92, 0.55, 1]),
     # customers: the eight slots of each kind, in slot order (see CHARACTER_SLOTS)
-    "Man/Skin": lit([0.96, 0.76, 0.62, 1]),
+    "Man/Skin": lit([1.0, 0.80, 0.66, 1]),
     "Man/Hair": lit([0.36, 0.24, 0.16, 1]),
     "Man/Face": lit([0.22, 0.16, 0.14, 1]),
     "Man/Shoes": lit([0.30, 0.22, 0.18, 1]),
@@ -116,7 +116,7 @@ MATERIALS = {
     "Man/Shirt": lit(TEAL),
     "Man/Trousers": lit([0.35, 0.30, 0.28, 1]),
     "Man/Cap": lit(CORAL),
-    "Woman/Skin": lit([0.93, 0.72, 0.58, 1]),
+    "Woman/Skin": lit([0.99, 0.78, 0.64, 1]),
     "Woman/Hair": lit([0.62, 0.30, 0.18, 1]),
     "Woman/Face": lit([0.22, 0.16, 0.14, 1]),
     "Woman/Shoes": lit([0.85, 0.40, 0.36, 1]),
@@ -274,11 +274,11 @@ def group(name, children, **kw):
 def sneaker_model():
     mesh("Sneaker/Upper", **SNEAKER.loft(0, 1, SNEAKER_SOLE_TOP - 0.004, 0.93, lambda s: sneaker_height(s) + 0.004, count=16))
     mesh("Sneaker/Mudguard", **SNEAKER.loft(0.0, 1, SNEAKER_SOLE_TOP - 0.004, 0.94,
-                                            lambda s: min(0.03, sneaker_height(s) * 0.8), count=16, pad=0.007,
-                                            top_round=0.12))
+                                            lambda s: min(0.03, sneaker_height(s) * 0.8), count=16, pad=0.008,
+                                            top_round=0.05))
     mesh("Sneaker/HeelCounter", **SNEAKER.loft(0.0, 0.24, SNEAKER_SOLE_TOP - 0.002, 0.94,
-                                               lambda s: lerp(0.072, 0.036, s / 0.24), count=6, pad=0.007,
-                                               top_round=0.5))
+                                               lambda s: lerp(0.072, 0.036, s / 0.24), count=6, pad=0.012,
+                                               top_round=0.08))
     sole = footprint_mesh("Sneaker/Sole", SNEAKER, SNEAKER_SOLE_TOP, 0.008)
     band = footprint_mesh("Sneaker/SoleEdge", SNEAKER, 0.011, 0.003, scale=1.035)
     tongue = mesh("Sneaker/Tongue", builder="roundedBox", size=[0.05, 0.03, 0.06], radius=0.012, segments=3)
@@ -318,7 +318,7 @@ def derby_model():
     mesh("Derby/Welt", **DERBY.loft(0.0, 1, DERBY_SOLE_TOP - 0.003, 0.96, lambda s: min(0.012, derby_height(s)),
                                     count=16, pad=0.004, top_round=0.2))
     mesh("Derby/Quarter", **DERBY.loft(0.0, 0.42, DERBY_SOLE_TOP - 0.002, 0.95,
-                                       lambda s: derby_height(s) * 0.82, count=8, pad=0.003, top_round=0.6))
+                                       lambda s: derby_height(s) * 0.7, count=8, pad=0.008, top_round=0.05))
     sole = footprint_mesh("Derby/Sole", DERBY, DERBY_SOLE, 0.003)
     new_sole = footprint_mesh("Derby/SoleNew", DERBY, DERBY_SOLE + 0.001, 0.003, scale=1.012)
     # The heel block: the back of the footprint, its front cut straight.
@@ -387,7 +387,8 @@ def character(kind):
     leg = mesh("Characters/Leg", builder="capsule", radius=0.085, height=0.72, sides=14, capRings=4)
     shoe = mesh("Characters/Shoe", builder="roundedBox", size=[0.14, 0.085, 0.25], radius=0.04, segments=3)
     arm = mesh("Characters/Arm", builder="capsule", radius=0.07, height=0.5, sides=14, capRings=4)
-    ball = mesh("Characters/Ball", builder="sphere", radius=0.5, sides=24, rings=16)
+    ball = mesh("Characters/Ball", builder="sphere", radius=0.5, sides=24, rings=14)
+    fist = mesh("Characters/Fist", builder="sphere", radius=0.5, sides=16, rings=10)
     small_ball = mesh("Characters/SmallBall", builder="sphere", radius=0.5, sides=12, rings=8)
     neck = mesh("Characters/Neck", builder="cylinder", radius=0.07, height=0.12, sides=14)
     brim = mesh("Characters/Brim", builder="cylinder", radius=0.5, height=1, sides=20)
@@ -450,13 +451,13 @@ def character(kind):
     # Arms hang from their shoulders; the left one holds the shoe out in front.
     # The hand and its grip undo the arm's pose, so the shoe sits level, side on to the camera.
     hand = {"name": "HandL", "position": [0, -0.49, 0], "euler": [68, 0, 0],
-            "children": [obj("Fist", ball, [M("Skin")], scale=[0.13, 0.13, 0.13]),
+            "children": [obj("Fist", fist, [M("Skin")], scale=[0.13, 0.13, 0.13]),
                          {"name": "Grip", "id": "hand", "position": [-0.07, -0.03, -0.055], "euler": [0, 52, 0]}]}
     body += [
         group("ArmL", [obj("Sleeve", arm, [sleeve], position=[0, -0.22, 0]), hand],
               position=[-0.27, 1.22, 0], euler=[-68, 38, 0]),
         group("ArmR", [obj("Sleeve", arm, [sleeve], position=[0, -0.22, 0]),
-                       obj("HandR", ball, [M("Skin")], position=[0, -0.49, 0], scale=[0.13, 0.13, 0.13])],
+                       obj("HandR", fist, [M("Skin")], position=[0, -0.49, 0], scale=[0.13, 0.13, 0.13])],
               position=[0.27, 1.22, 0], euler=[0, 0, 8]),
         group("Head", face, position=[0, 1.33, 0]),
     ]
@@ -473,8 +474,10 @@ def character(kind):
                                             {"clip": clips + "Pleased"}, {"clip": clips + "Happy"}]},
         ],
         "id": "self",
-        "children": [dict(palette, id="palette"), group("Body", body),
-                     {"name": "FinShoePlace", "id": "fin", "position": [0, 1.12, 0.36]}],
+        # The figure is built facing +z and turned to face the customer's forward, -z, where the
+        # shoe's offsets and the camera expect the front.
+        "children": [dict(palette, id="palette"), group("Figure", [group("Body", body)], euler=[0, 180, 0]),
+                     {"name": "FinShoePlace", "id": "fin", "position": [0, 1.12, -0.36]}],
     }
     write("Prefab/Characters/" + name + "Pfb", {"type": "Prefab", "root": root})
     write_clips(kind)
@@ -488,9 +491,9 @@ def write_clips(kind):
     # Every clip keys the same parts, so no pose is left over from the clip before it.
     def clip(length, body_pos, body_euler, head_euler, torso_scale, arm_euler, smile_scale, loop=True):
         return {"type": "AnimationClip", "length": length, "loop": loop, "curves": [
-            curve("Body", "position", body_pos), curve("Body", "euler", body_euler),
-            curve("Body/Head", "euler", head_euler), curve("Body/Torso", "scale", torso_scale),
-            curve("Body/ArmR", "euler", arm_euler), curve("Body/Head/Smile", "scale", smile_scale)]}
+            curve("Figure/Body", "position", body_pos), curve("Figure/Body", "euler", body_euler),
+            curve("Figure/Body/Head", "euler", head_euler), curve("Figure/Body/Torso", "scale", torso_scale),
+            curve("Figure/Body/ArmR", "euler", arm_euler), curve("Figure/Body/Head/Smile", "scale", smile_scale)]}
 
     ts = [1.0, 1.0, 0.72] if kind == "Man" else [0.92, 0.98, 0.7]
 
