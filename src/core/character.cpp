@@ -3,11 +3,14 @@
 #include "core/game_manager.h"
 #include "platform/anim/animator.h"
 #include "platform/core/log.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
 
 void Character::Reflect(eng::TypeBuilder<Character>& t) {
     t.Field("myAnim", &Character::myAnim)
         .Field("leftHand", &Character::leftHand)
         .Field("myType", &Character::myType)
+        .Field("myRenderer", &Character::myRenderer)
         .Field("myState", &Character::myState)
         .Field("finShoePlace", &Character::finShoePlace)
         .Method("SetValues", &Character::SetValues)
@@ -26,6 +29,25 @@ void Character::Awake() {
 void Character::SetValues() {
     SetAnimInt(1);
     myState = State::attent;
+    eng::MeshRenderer* slots = myRenderer.Get();
+    if (!slots) return;
+    const std::vector<std::shared_ptr<eng::Material>> shared = slots->SharedMaterials();
+    mats = slots->Materials();
+    // Every part that wears one of the slot materials wears this customer's copy of it from now
+    // on, so recolouring a slot reaches all of them and no other customer.
+    auto wearCopies = [&](eng::GameObject& part, auto& self) -> void {
+        if (auto* renderer = part.GetComponent<eng::MeshRenderer>(); renderer && renderer != slots) {
+            for (size_t i = 0; i < renderer->MaterialCount(); ++i)
+                for (size_t k = 0; k < shared.size(); ++k)
+                    if (shared[k] && renderer->SharedMaterials()[i] == shared[k]) {
+                        renderer->SetSharedMaterial(mats[k], i);
+                        break;
+                    }
+        }
+        eng::Transform& t = part.transform();
+        for (int c = 0; c < t.ChildCount(); ++c) self(t.Child(c)->gameObject(), self);
+    };
+    wearCopies(gameObject(), wearCopies);
 }
 
 void Character::SetColors(const std::vector<eng::Color>& cols) {
@@ -60,6 +82,7 @@ void Character::SetAnimInt(int value) {
 void Character::SetSlotColor(int slot, const eng::Color& c) {
     if (slotColors_.size() <= static_cast<size_t>(slot)) slotColors_.resize(static_cast<size_t>(slot) + 1);
     slotColors_[static_cast<size_t>(slot)] = c;
+    if (static_cast<size_t>(slot) < mats.size() && mats[static_cast<size_t>(slot)]) mats[static_cast<size_t>(slot)]->SetColor(c);
 }
 
 eng::Color Character::SlotColor(int slot) const {

@@ -1,5 +1,6 @@
 #pragma once
 // The customer: holds the shoe, watches, becomes happy when paid; three recolourable slots.
+#include <memory>
 #include <vector>
 
 #include "platform/core/object.h"
@@ -7,6 +8,8 @@
 
 namespace eng {
 class Animator;
+class Material;
+class MeshRenderer;
 }
 
 class Character : public eng::Component {
@@ -17,6 +20,10 @@ public:
     eng::Handle<eng::Animator> myAnim;
     eng::Handle<eng::GameObject> leftHand;
     gameplayManager::CharacterType myType = gameplayManager::CharacterType::male;
+    // Its eight material slots are the customer's materials; the body parts' renderers draw the
+    // same material assets (the renderer itself may have no mesh).
+    eng::Handle<eng::MeshRenderer> myRenderer;
+    std::vector<std::shared_ptr<eng::Material>> mats;
     State myState = State::wait;
     eng::Handle<eng::GameObject> finShoePlace;
 
@@ -31,7 +38,7 @@ public:
     // The animator's "animInt" as last set.
     int AnimInt() const { return animInt_; }
     void SetAnimInt(int value);
-    // Main colour of material slot i of the customer's own copies.
+    // Main colour last given to material slot i by SetColors.
     eng::Color SlotColor(int slot) const;
 
     static void Reflect(eng::TypeBuilder<Character>& t);

@@ -3,6 +3,8 @@
 
 #include "core/color_manager.h"
 #include "game_fixture.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/ui/widgets.h"
 #include "steps/sneaker/tap/tap_sneaker_mechanics.h"
 
@@ -118,6 +120,40 @@ TEST(CustomerColours, ThreeSlotsByKind) {
         for (int i = 0; i < 3; ++i) EXPECT_EQ(customer.SlotColor(c.slots[i]), preset[static_cast<size_t>(i)]);
         EXPECT_EQ(customer.SlotColor(c.untouched), eng::Color());
     }
+}
+
+// Two customers cloned from one template whose sleeve wears slot 5: each sleeve shows its own
+// customer's colour, and the template's material asset keeps its colour.
+TEST_F(GameTest, PresetColoursReachTheCustomersOwnPartsOnly) {
+    std::vector<std::shared_ptr<eng::Material>> slots;
+    for (int i = 0; i < 8; ++i) slots.push_back(std::make_shared<eng::Material>());
+    slots[5]->SetColor(eng::Color(0.5f, 0.5f, 0.5f));
+    eng::GameObject& model = *eng::CurrentScene().CreateObject("Customer");
+    model.SetActive(false);
+    auto& character = *model.AddComponent<Character>();
+    eng::GameObject& palette = *eng::CurrentScene().CreateObject("Materials");
+    palette.transform().SetParent(&model.transform());
+    palette.AddComponent<eng::MeshRenderer>()->SetSharedMaterials(slots);
+    eng::GameObject& sleeve = *eng::CurrentScene().CreateObject("Sleeve");
+    sleeve.transform().SetParent(&model.transform());
+    sleeve.AddComponent<eng::MeshRenderer>()->SetSharedMaterials({slots[0], slots[5]});
+    character.myRenderer = palette.GetComponent<eng::MeshRenderer>();
+
+    auto sleeveColour = [](eng::GameObject& customer) {
+        return customer.transform().Child(1)->gameObject().GetComponent<eng::MeshRenderer>()->DrawnMaterial(1)->color();
+    };
+    const eng::Color red(1, 0, 0), green(0, 1, 0), blue(0, 0, 1);
+    eng::GameObject* first = eng::Instantiate(model);
+    eng::GameObject* second = eng::Instantiate(model);
+    for (auto [customer, colour] : {std::pair{first, red}, {second, blue}}) {
+        Character& c = *customer->GetComponent<Character>();
+        c.myType = GM::CharacterType::male;
+        c.SetValues();
+        c.SetColors({colour, green, green});
+    }
+    EXPECT_EQ(sleeveColour(*first), red);
+    EXPECT_EQ(sleeveColour(*second), blue);
+    EXPECT_EQ(slots[5]->color(), eng::Color(0.5f, 0.5f, 0.5f));
 }
 
 TEST_F(GameTest, RandomColoursComeFromPresetsOfTheCustomersOwnKind) {
