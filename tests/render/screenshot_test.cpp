@@ -12,6 +12,7 @@
 #include "platform/render/lighting.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/overlay.h"
 #include "platform/render/renderer.h"
 #include "render_scene.h"
 
@@ -76,6 +77,30 @@ TEST_F(Screenshot, TestSceneCentreShowsTheLitColour) {
     EXPECT_NEAR(centre.r / 255.0f, std::min(expected.r, 1.0f), tolerance);
     EXPECT_NEAR(centre.g / 255.0f, std::min(expected.g, 1.0f), tolerance);
     EXPECT_NEAR(centre.b / 255.0f, std::min(expected.b, 1.0f), tolerance);
+}
+
+// The overlay draws over the 3D frame whichever way its triangles wind (glyph quads and picture
+// quads come from different code), also after meshes have turned face culling on.
+TEST_F(Screenshot, OverlayDrawsOverMeshesInEitherWinding) {
+    LoadRenderTestScene();
+    // Only meshes: particles and lines would change the drawing state before the overlay.
+    for (const char* name : {"Dust", "Thread"}) eng::CurrentScene().Find(name)->SetActive(false);
+    const eng::Color white(1, 1, 1, 1);
+    const int producer = eng::AddOverlayProducer([&](eng::OverlayList& list) {
+        const eng::OverlayVertex a{{20, 20}, {0, 0}, white}, b{{120, 20}, {1, 0}, white}, c{{20, 120}, {0, 1}, white};
+        list.AddTriangle(a, b, c, nullptr);  // counter-clockwise on screen
+        const eng::OverlayVertex d{{150, 300}, {0, 0}, white}, e{{150, 400}, {0, 1}, white}, f{{250, 300}, {1, 0}, white};
+        list.AddTriangle(d, e, f, nullptr, /*alphaOnly=*/true);  // clockwise, as a glyph
+    });
+    for (int i = 0; i < 3; ++i) eng::Engine::Get().RunFrame(1.0f / 60);
+    eng::RemoveOverlayProducer(producer);
+    std::vector<eng::Rgba8> pixels;
+    int w = 0, h = 0;
+    renderer->ReadPixels(pixels, w, h);
+    for (auto [x, y] : {std::pair{40, 40}, std::pair{170, 320}}) {
+        const eng::Rgba8 p = pixels[static_cast<size_t>(y) * w + x];
+        EXPECT_EQ(p, (eng::Rgba8{255, 255, 255, 255})) << x << "," << y;
+    }
 }
 
 // The program's own path: --headless --render writes a full-size PNG of the frame at second T.

@@ -475,8 +475,10 @@ void Renderer::Submit(const DrawList& list) {
         r.DrawDynamic(item, 0);
     }
 
-    // The overlay: pixels from the bottom-left corner, over everything.
+    // The overlay: pixels from the bottom-left corner, over everything, whichever way its
+    // triangles wind (meshes leave face culling on).
     Disable(GL_DEPTH_TEST);
+    Disable(GL_CULL_FACE);
     UseProgram(r.sprite.id);
     r.sprite.Set("uViewProjection", glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f));
     uint32_t first = static_cast<uint32_t>(list.dynamicVertices.size());
