@@ -13,7 +13,7 @@ struct LightRig {
     Vec3 fillDirection = glm::normalize(Vec3(0.85f, 0.15f, -0.35f));
     Vec3 fillColor{0.30f, 0.36f, 0.46f};
     Vec3 ambientSky{0.42f, 0.41f, 0.40f};
-    Vec3 ambientGround{0.30f, 0.27f, 0.24f};
+    Vec3 ambientGround{0.40f, 0.36f, 0.32f};  // high enough that undersides stay warm, never near black
     Vec3 rimColor{0.28f, 0.27f, 0.25f};
     float rimPower = 3.0f;
 };
