@@ -122,6 +122,30 @@ TEST_F(FrameLoop, DestroyingAParentTakesItsChildren) {
     EXPECT_NE(std::find(Journal().begin(), Journal().end(), "child.OnDestroy"), Journal().end());
 }
 
+// Goodbye calls that add to the dying object (a component, a child) must not leave anything
+// behind pointing at it.
+class LastWords final : public eng::Component {
+public:
+    void OnDestroy() override {
+        Recorder::nextLabel = "late";
+        gameObject().AddComponent<Recorder>();
+        Recorder::nextLabel = "late";
+        eng::CurrentScene().CreateObject("debris", &transform())->AddComponent<Recorder>();
+    }
+};
+
+TEST_F(FrameLoop, WhatGoodbyeCallsAddToADyingObjectGoesWithIt) {
+    eng::GameObject* parent = eng::CurrentScene().CreateObject("parent");
+    eng::GameObject* child = eng::CurrentScene().CreateObject("child", &parent->transform());
+    child->AddComponent<LastWords>();
+    eng::Destroy(parent);
+    Frames(1);
+    EXPECT_EQ(eng::CurrentScene().ObjectCount(), 0u);
+    EXPECT_EQ(eng::CurrentScene().ComponentCount(), 0u);
+    EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "late.OnDestroy"), 2);
+    Frames(1);  // nothing left to update
+}
+
 // Delayed calls and routines run on scaled time: with a time scale of 2 they come twice as fast,
 // with 0 never, while waits of one frame still resume.
 TEST_F(FrameLoop, DelayedCallsAndRoutinesFollowTheTimeScale) {

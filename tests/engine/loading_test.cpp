@@ -89,6 +89,11 @@ TEST_F(Loading, ResourcePathsStayInsideTheResourceFolder) {
         {"Prefab/BOXPfb", true}, {"SO/Colors", true}, {"../x", false}, {"a/../../x", false},
         {"/etc/passwd", false}, {"a//b", false}, {"C:/x", false}, {"a\\b", false}, {"", false}, {"./a", false}};
     for (auto [path, safe] : cases) EXPECT_EQ(eng::assets::IsSafeResourcePath(path), safe) << path;
+
+    // A scene name is held to the same rule: a path to a real scene file elsewhere is refused.
+    WriteAsset("Resources/Elsewhere.json", SceneWith(R"([{"name": "intruder"}])"));
+    EXPECT_THROW(eng::Engine::Get().LoadSceneNow(AssetPath("Resources/Elsewhere.json")), eng::LoadError);
+    EXPECT_EQ(eng::Engine::Get().GetScene().Find("intruder"), nullptr);
 }
 
 struct SaveRecord {

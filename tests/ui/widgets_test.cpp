@@ -199,7 +199,8 @@ TEST_F(Widgets, DrawOrderFollowsSortOrderThenHierarchy) {
     add(MakeCanvas(5), grey)->gameObject().transform().Parent()->gameObject().SetActive(false);
 
     std::vector<eng::Color> order;
-    for (const auto& batch : Overlay().Batches())
+    const eng::OverlayList list = Overlay();  // the loop must not outlive the list it walks
+    for (const auto& batch : list.Batches())
         for (const auto& v : batch.vertices)
             if (order.empty() || order.back() != v.color) order.push_back(v.color);
     EXPECT_EQ(order, (std::vector<eng::Color>{green, blue, red}));

@@ -108,7 +108,9 @@ const std::string& Root() {
 }
 
 std::string ScenePath(const std::string& sceneName) {
-    if (!IsSafeResourcePath(sceneName)) return sceneName;  // refused by the loader's error
+    // A scene name comes from the command line: never let it name a file outside the scenes.
+    if (!IsSafeResourcePath(sceneName))
+        throw LoadError("scene \"" + sceneName + "\"", "", "a scene name is relative and has no \"..\"");
     return files::Join(files::Join(Root(), "Scenes"), sceneName + ".json");
 }
 

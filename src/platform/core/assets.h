@@ -50,6 +50,7 @@ namespace assets {
 // The folder that holds Resources/ and Scenes/.
 void SetRoot(std::string folder);
 const std::string& Root();
+// Throws a LoadError for a name that is not a safe resource path.
 std::string ScenePath(const std::string& sceneName);
 
 // A resource path is relative, without "..", backslashes or a drive; anything else is refused.

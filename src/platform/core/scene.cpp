@@ -336,15 +336,26 @@ void CollectSubtree(GameObject* o, std::vector<GameObject*>& out) {
 void Scene::DestroyNow(GameObject* root) {
     std::vector<GameObject*> doomed;
     CollectSubtree(root, doomed);
-    for (GameObject* o : doomed) {
+    std::unordered_set<const GameObject*> doomedSet(doomed.begin(), doomed.end());
+    // The goodbye calls may add components or children to the doomed objects: those go with
+    // them, so indices rather than iterators, and the subtree is looked at again at the end.
+    for (size_t i = 0; i < doomed.size(); ++i) {
+        GameObject* o = doomed[i];
         o->destroyPending_ = true;
-        for (auto& c : o->components_) {
+        for (size_t k = 0; k < o->components_.size(); ++k) {
+            Component* c = o->components_[k].get();
             c->destroyPending_ = true;
             if (c->enabledCalled_) {
                 c->enabledCalled_ = false;
                 c->OnDisable();
             }
             if (c->awoken_) c->OnDestroy();
+        }
+        if (i + 1 == doomed.size()) {
+            std::vector<GameObject*> now;
+            CollectSubtree(root, now);
+            for (GameObject* late : now)
+                if (doomedSet.insert(late).second) doomed.push_back(late);
         }
     }
     if (Transform* p = root->transform().Parent()) {
@@ -354,7 +365,6 @@ void Scene::DestroyNow(GameObject* root) {
     } else {
         RemoveRoot(root);
     }
-    std::unordered_set<const GameObject*> doomedSet(doomed.begin(), doomed.end());
     for (auto& slot : components_)
         if (slot && doomedSet.count(slot->owner_)) {
             slot = nullptr;
