@@ -167,3 +167,41 @@ TEST_F(GameTest, RandomColoursComeFromPresetsOfTheCustomersOwnKind) {
     eng::assets::ClearCache();
     EXPECT_FALSE(colors.CheckRandomColor(GM::CharacterType::male));
 }
+
+// The preview aid colours a woman's own material copies but a man's shared materials.
+TEST_F(GameTest, ColourPreviewPaintsTheTestCustomersSlotsByKind) {
+    const eng::Color red(1, 0, 0), green(0, 1, 0), blue(0, 0, 1), grey(0.5f, 0.5f, 0.5f);
+    struct Case {
+        GM::CharacterType kind;
+        bool sharedChanged;
+        int slots[3];
+    };
+    for (const Case& c : {Case{GM::CharacterType::female, false, {4, 5, 7}}, Case{GM::CharacterType::male, true, {5, 6, 7}}}) {
+        std::vector<std::shared_ptr<eng::Material>> shared;
+        for (int i = 0; i < 8; ++i) {
+            shared.push_back(std::make_shared<eng::Material>());
+            shared.back()->SetColor(grey);
+        }
+        eng::GameObject& customer = *eng::CurrentScene().CreateObject("Customer");
+        auto& renderer = *customer.AddComponent<eng::MeshRenderer>();
+        renderer.SetSharedMaterials(shared);
+        auto& character = *customer.AddComponent<Character>();
+        character.myType = c.kind;
+        character.myRenderer = &renderer;
+        auto& preview = *eng::CurrentScene().CreateObject("Colors")->AddComponent<colorManager>();
+        preview.testCharacter = &character;
+        preview.characterColors = {red, green, blue};
+        Frames(1);
+
+        const auto& shown = c.sharedChanged ? renderer.SharedMaterials() : renderer.Materials();
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(shown[static_cast<size_t>(c.slots[i])]->color(), preview.characterColors[static_cast<size_t>(i)]);
+        int untouched = 0;
+        for (int s = 0; s < 8; ++s) untouched += shown[static_cast<size_t>(s)]->color() == grey;
+        EXPECT_EQ(untouched, 5);
+        if (!c.sharedChanged)
+            for (const auto& m : shared) EXPECT_EQ(m->color(), grey);
+        eng::Destroy(&customer);
+        eng::Destroy(&preview.gameObject());
+        Frames(1);
+    }
+}
