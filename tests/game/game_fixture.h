@@ -73,7 +73,8 @@ inline std::string CustomerTemplate(const char* kind) {
 
 inline const char* kTapShoe = R"({"type": "Prefab", "root": {"name": "Shoe", "components": [{"type": "SneakerShoeRO",
     "myType": "sneakers", "folderModelObject": "#model", "finishBoxScale": 0.5, "handOffsetPosition": [0.01, 0.02, 0.03],
-    "HandOffsetEuler": [0, 90, 0], "myAllMechanics": ["#tapA", "#tapB", "#tapC"], "heelNewObject": "#heel"}],
+    "HandOffsetEuler": [0, 90, 0], "winObjectOffsetPosition": [0, 1.2, -0.3], "winObjectOffsetEuler": [0, 45, 0],
+    "myAllMechanics": ["#tapA", "#tapB", "#tapC"], "heelNewObject": "#heel"}],
   "children": [
     {"name": "Model", "id": "model"},
     {"name": "Heel", "id": "heel", "active": false},

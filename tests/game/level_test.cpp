@@ -205,3 +205,38 @@ TEST_F(GameTest, ColourPreviewPaintsTheTestCustomersSlotsByKind) {
         Frames(1);
     }
 }
+
+TEST_F(GameTest, AFemaleShoeStaysInTheHandAndStartBeginsNoStep) {
+    std::string shoe = game_test::kTapShoe;
+    shoe.replace(shoe.find("\"myType\": \"sneakers\""), 20, "\"myType\": \"femaleShoes\"");
+    WriteAsset("Resources/Prefab/TapShoe.json", shoe);
+    LoadShop();
+    EXPECT_FALSE(uiManager::Instance->upPanelObj->ActiveSelf());  // no sequence, no icon bar
+    EXPECT_TRUE(uiManager::Instance->_upPageUi->Icons().empty());
+
+    uiManager::Instance->PressStartButton();
+    Frames(40);
+    EXPECT_EQ(gameManager::Instance->myState, gameManager::State::play);
+    EXPECT_FALSE(LogContains("REPAIR OBJECT Start Sequence"));
+    EXPECT_FALSE(uiManager::Instance->winPageObj->ActiveSelf());
+    EXPECT_EQ(Shoe().transform().Parent(), &levelManager::Instance->myCharacter->leftHand->transform());
+}
+
+TEST_F(GameTest, TheRepairedShoeReturnsToTheCustomerAndIsBoxedAtThePayout) {
+    LoadShop();
+    PlayToWinPage();
+    const Character& customer = *levelManager::Instance->myCharacter;
+    const eng::Transform& shoe = Shoe().transform();
+    EXPECT_EQ(shoe.Parent(), &customer.transform());
+    EXPECT_NEAR(glm::distance(shoe.LocalPosition(), eng::Vec3(0, 1.2f, -0.3f)), 0, 1e-4f);
+    EXPECT_NEAR(shoe.LocalEulerAngles().y, 45, 1e-2f);
+    const eng::Transform& camera = gameManager::Instance->myCamObj->transform();
+    EXPECT_EQ(camera.Parent(), nullptr);
+    EXPECT_NEAR(glm::distance(camera.Position(), eng::Vec3(0, 1.5f, -3)), 0, 1e-4f);
+
+    WinPage().PressContinueButton();
+    Frames(45);  // 0.75 s: the model has reached the box scale and stays there
+    EXPECT_NEAR(Shoe().folderModelObject->transform().LocalScale().x, 0.5f, 1e-5f);
+    Frames(15);  // 1 s: the shoe is at the customer's hand-over place
+    EXPECT_NEAR(glm::distance(shoe.Position(), customer.finShoePlace->transform().Position()), 0, 1e-4f);
+}
