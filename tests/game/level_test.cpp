@@ -40,7 +40,8 @@ TEST_P(LevelChoiceTest, PicksTheLevel) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, LevelChoiceTest,
                          testing::Values(ChoiceCase{"ByIndex", 1, false, 60}, ChoiceCase{"Debug", 1, true, 7},
-                                         ChoiceCase{"PastTheEnd", 2, false, 0}, ChoiceCase{"FarPastTheEnd", 9, false, 0}),
+                                         ChoiceCase{"PastTheEnd", 2, false, 0}, ChoiceCase{"FarPastTheEnd", 9, false, 0},
+                                         ChoiceCase{"Negative", -1, false, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameTest, AnEmptySequenceFinishesRightAfterStart) {
