@@ -116,6 +116,17 @@ protected:
                R"(, "objectType": "sneakers", "characterType": ")" + customer +
                R"(", "shoePrefab": "Prefab/TapShoe", "sneakerMechanicsSequence": )" + steps + "}";
     }
+    // The only level becomes an old shoe (the tap shoe as an old-shoe runner) with these steps.
+    void UseOldShoeLevel(const char* steps) {
+        std::string shoe = kTapShoe;
+        shoe.replace(shoe.find("SneakerShoeRO"), 13, "maleShoeOldRO");
+        shoe.replace(shoe.find("\"sneakers\""), 10, "\"maleShoesOld\"");
+        WriteAsset("Resources/Prefab/OldTapShoe.json", shoe);
+        WriteAsset("Resources/Levels/Old.json", std::string(R"({"type": "levelSO", "moneyAward": 10, "objectType": "maleShoesOld",
+            "characterType": "male", "shoePrefab": "Prefab/OldTapShoe", "MSOMechanicsSequence": )") + steps + "}");
+        WriteAsset("Resources/Levels/Progression.json", R"({"type": "levelProgressionSO", "allLevels": ["Levels/Old"]})");
+        eng::assets::ClearCache();  // a shop loaded earlier in the test holds the old progression
+    }
     void WriteSave(const std::string& text) { eng::files::WriteAll(DataPath("myData.json"), text); }
     std::string Save() const { return eng::files::ReadAll(DataPath("myData.json")).value_or(""); }
 

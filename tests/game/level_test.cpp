@@ -81,6 +81,22 @@ TEST_F(GameTest, TheRunnerPreparesEveryStepAndRunsThemInOrderWithTheIconBar) {
     EXPECT_EQ(std::count(eng::CapturedLog().begin(), eng::CapturedLog().end(), std::string("REPAIR OBJECT Finish Sequence")), 1);
 }
 
+// Sneaker bars start at fixed scales, old-shoe bars at the bar's own two scales.
+TEST_F(GameTest, TheIconBarStartsWithTheFirstStepEnlargedByShoeKind) {
+    std::string scene = game_test::kShopScene;
+    scene.replace(scene.find("\"allIconScale\": 1,"), 18, "\"allIconScale\": 0.8,");
+    WriteAsset("Scenes/Shop.json", scene);
+    for (bool old : {false, true}) {
+        if (old) UseOldShoeLevel(R"(["nailsOut", "painting", "nailsIn"])");
+        LoadShop();
+        const upPageUI& bar = *uiManager::Instance->_upPageUi;
+        ASSERT_GE(bar.Icons().size(), 2u);
+        const auto scale = [&](size_t i) { return bar.Icons()[i]->transform().LocalScale().x; };
+        EXPECT_FLOAT_EQ(scale(0), old ? 1.5f : 1.3f) << old;
+        for (size_t i = 1; i < bar.Icons().size(); ++i) EXPECT_FLOAT_EQ(scale(i), old ? 0.8f : 1.0f) << old;
+    }
+}
+
 TEST_F(GameTest, TheTapCountsOnlyAPressSeenWhileWorking) {
     LoadShop();
     eng::Input& input = eng::Engine::Get().GetInput();
