@@ -52,14 +52,17 @@ void Character::SetValues() {
 
 void Character::SetColors(const std::vector<eng::Color>& cols) {
     eng::Log("SET COLOR CHARACTER arrLength" + std::to_string(cols.size()));
-    if (cols.size() < 3) return;
-    int slots[3];
-    switch (myType) {
-        case gameplayManager::CharacterType::male: slots[0] = 5, slots[1] = 6, slots[2] = 7; break;
-        case gameplayManager::CharacterType::female: slots[0] = 4, slots[1] = 5, slots[2] = 7; break;
-        default: return;
+    const auto slots = ColorSlots(myType);
+    if (!slots || cols.size() < 3) return;
+    for (size_t i = 0; i < 3; ++i) SetSlotColor((*slots)[i], cols[i]);
+}
+
+std::optional<std::array<int, 3>> Character::ColorSlots(gameplayManager::CharacterType kind) {
+    switch (kind) {
+        case gameplayManager::CharacterType::male: return std::array{5, 6, 7};
+        case gameplayManager::CharacterType::female: return std::array{4, 5, 7};
     }
-    for (int i = 0; i < 3; ++i) SetSlotColor(slots[i], cols[static_cast<size_t>(i)]);
+    return std::nullopt;
 }
 
 void Character::StartPlay() {

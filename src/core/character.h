@@ -1,6 +1,8 @@
 #pragma once
 // The customer: holds the shoe, watches, becomes happy when paid; three recolourable slots.
+#include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/core/object.h"
@@ -34,6 +36,9 @@ public:
     void StartPlay();
     void BecameHappy();
     void SetState(State s) { myState = s; }
+
+    // The material slots that take a preset's three colours, by kind; none for other kinds.
+    static std::optional<std::array<int, 3>> ColorSlots(gameplayManager::CharacterType kind);
 
     // The animator's "animInt" as last set.
     int AnimInt() const { return animInt_; }

@@ -16,6 +16,8 @@ public:
     std::vector<eng::Color> characterColors{eng::Color(0, 0, 0, 0), eng::Color(0, 0, 0, 0), eng::Color(0, 0, 0, 0)};
 
     void Awake() override { Instance = this; }
+    // A colour preview aid: while testCharacter is set, its three slots show characterColors.
+    void Update() override;
 
     bool CheckRandomColor(gameplayManager::CharacterType t);
     // The preset asset's own colours; only called after CheckRandomColor said yes.
@@ -26,6 +28,7 @@ public:
     }
 
 private:
+    std::string path;  // unused
     std::vector<std::shared_ptr<colorPresetSO>> allColorPresetsSO;
     std::vector<std::shared_ptr<colorPresetSO>> presets;
 };

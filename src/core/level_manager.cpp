@@ -48,8 +48,10 @@ void levelManager::LoadLevel() {
     } else {
         const int index = playerManager::Instance->mainLevel;
         const auto& levels = _levelProgression->allLevels;
-        // Past the last authored level a random one is played; the saved index keeps growing.
-        curentLevel = index < static_cast<int>(levels.size()) ? levels[static_cast<size_t>(index)] : GetRandomLevel();
+        // Past the last authored level a random one is played; the saved index keeps growing. A
+        // negative index (only a hand-edited save holds one) names no level either.
+        const bool authored = index >= 0 && index < static_cast<int>(levels.size());
+        curentLevel = authored ? levels[static_cast<size_t>(index)] : GetRandomLevel();
     }
     const levelSO& level = *curentLevel;
 

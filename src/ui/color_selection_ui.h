@@ -15,6 +15,12 @@ public:
     std::vector<eng::Handle<eng::Image>> allColorsImages;  // swatch i shows colour i
     std::vector<eng::Handle<eng::Image>> allRamkasImages;  // frame i surrounds swatch i
     std::vector<eng::Color> allColors;
+
+private:
+    int selColor = 10;  // none picked
+    eng::Color startRamkaColor;
+
+public:
     eng::Callbacks<eng::Color> OnFinishSelectColor;
 
     void SetValues(const std::vector<eng::Color>& colors);
@@ -31,6 +37,4 @@ private:
         selColor = index;
         SelectRamka(index);
     }
-    int selColor = 10;  // none picked
-    eng::Color startRamkaColor;
 };

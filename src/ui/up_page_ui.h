@@ -24,6 +24,12 @@ public:
     float allIconScale = 1;
     float selectIconScale = 1.3f;
     eng::Handle<eng::GameObject> container;
+
+private:
+    std::shared_ptr<eng::Prefab> iconPfb;
+    std::vector<eng::Handle<eng::GameObject>> allIcons;
+
+public:
     gameplayManager::Picture doneMechSprite;
 
     void Awake() override;
@@ -40,21 +46,21 @@ public:
 
 private:
     eng::GameObject* AddIcon(const gameplayManager::Picture& picture, float scale);
-    std::shared_ptr<eng::Prefab> iconPfb;
-    std::vector<eng::Handle<eng::GameObject>> allIcons;
 };
 
 class dialogBoxUI : public eng::Component {
     ENG_TYPE(dialogBoxUI, eng::Component)
 public:
     eng::Handle<eng::GameObject> container;
+
+private:
+    std::shared_ptr<eng::Prefab> iconPfb;
+
+public:
     eng::Handle<eng::Image> dbImage;  // the shoe picture
 
     void Awake() override;
     void GenerateShoeIcon(gameplayManager::ROType shoeType);
 
     static void Reflect(eng::TypeBuilder<dialogBoxUI>& t);
-
-private:
-    std::shared_ptr<eng::Prefab> iconPfb;
 };

@@ -73,7 +73,8 @@ inline std::string CustomerTemplate(const char* kind) {
 
 inline const char* kTapShoe = R"({"type": "Prefab", "root": {"name": "Shoe", "components": [{"type": "SneakerShoeRO",
     "myType": "sneakers", "folderModelObject": "#model", "finishBoxScale": 0.5, "handOffsetPosition": [0.01, 0.02, 0.03],
-    "HandOffsetEuler": [0, 90, 0], "myAllMechanics": ["#tapA", "#tapB", "#tapC"], "heelNewObject": "#heel"}],
+    "HandOffsetEuler": [0, 90, 0], "winObjectOffsetPosition": [0, 1.2, -0.3], "winObjectOffsetEuler": [0, 45, 0],
+    "myAllMechanics": ["#tapA", "#tapB", "#tapC"], "heelNewObject": "#heel"}],
   "children": [
     {"name": "Model", "id": "model"},
     {"name": "Heel", "id": "heel", "active": false},
@@ -114,6 +115,17 @@ protected:
         return std::string(R"({"type": "levelSO", "moneyAward": )") + std::to_string(award) +
                R"(, "objectType": "sneakers", "characterType": ")" + customer +
                R"(", "shoePrefab": "Prefab/TapShoe", "sneakerMechanicsSequence": )" + steps + "}";
+    }
+    // The only level becomes an old shoe (the tap shoe as an old-shoe runner) with these steps.
+    void UseOldShoeLevel(const char* steps) {
+        std::string shoe = kTapShoe;
+        shoe.replace(shoe.find("SneakerShoeRO"), 13, "maleShoeOldRO");
+        shoe.replace(shoe.find("\"sneakers\""), 10, "\"maleShoesOld\"");
+        WriteAsset("Resources/Prefab/OldTapShoe.json", shoe);
+        WriteAsset("Resources/Levels/Old.json", std::string(R"({"type": "levelSO", "moneyAward": 10, "objectType": "maleShoesOld",
+            "characterType": "male", "shoePrefab": "Prefab/OldTapShoe", "MSOMechanicsSequence": )") + steps + "}");
+        WriteAsset("Resources/Levels/Progression.json", R"({"type": "levelProgressionSO", "allLevels": ["Levels/Old"]})");
+        eng::assets::ClearCache();  // a shop loaded earlier in the test holds the old progression
     }
     void WriteSave(const std::string& text) { eng::files::WriteAll(DataPath("myData.json"), text); }
     std::string Save() const { return eng::files::ReadAll(DataPath("myData.json")).value_or(""); }

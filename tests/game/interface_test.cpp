@@ -91,13 +91,7 @@ TEST_F(GameTest, WorldHandFadesInGlidesAndFadesOut) {
 }
 
 TEST_F(GameTest, SkipButtonFinishesTheOldShoesStepAndTheNextStartsAtOnce) {
-    std::string shoe = game_test::kTapShoe;
-    shoe.replace(shoe.find("SneakerShoeRO"), 13, "maleShoeOldRO");
-    shoe.replace(shoe.find("\"sneakers\""), 10, "\"maleShoesOld\"");
-    WriteAsset("Resources/Prefab/OldTapShoe.json", shoe);
-    WriteAsset("Resources/Levels/Old.json", R"({"type": "levelSO", "moneyAward": 10, "objectType": "maleShoesOld",
-        "characterType": "male", "shoePrefab": "Prefab/OldTapShoe", "MSOMechanicsSequence": ["nailsOut", "nailsIn", "painting"]})");
-    WriteAsset("Resources/Levels/Progression.json", R"({"type": "levelProgressionSO", "allLevels": ["Levels/Old"]})");
+    UseOldShoeLevel(R"(["nailsOut", "nailsIn", "painting"])");
     LoadShop();
     uiManager::Instance->PressStartButton();
     RepairObject& old = *levelManager::Instance->myRepairObject;

@@ -40,7 +40,8 @@ TEST_P(LevelChoiceTest, PicksTheLevel) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, LevelChoiceTest,
                          testing::Values(ChoiceCase{"ByIndex", 1, false, 60}, ChoiceCase{"Debug", 1, true, 7},
-                                         ChoiceCase{"PastTheEnd", 2, false, 0}, ChoiceCase{"FarPastTheEnd", 9, false, 0}),
+                                         ChoiceCase{"PastTheEnd", 2, false, 0}, ChoiceCase{"FarPastTheEnd", 9, false, 0},
+                                         ChoiceCase{"Negative", -1, false, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameTest, AnEmptySequenceFinishesRightAfterStart) {
@@ -78,6 +79,22 @@ TEST_F(GameTest, TheRunnerPreparesEveryStepAndRunsThemInOrderWithTheIconBar) {
     EXPECT_THAT(steps, testing::ElementsAre("MECHANICS Start Mechanics TapA", "MECHANICS Finish Mechanics TapA",
                                             "MECHANICS Start Mechanics TapB", "MECHANICS Finish Mechanics TapB"));
     EXPECT_EQ(std::count(eng::CapturedLog().begin(), eng::CapturedLog().end(), std::string("REPAIR OBJECT Finish Sequence")), 1);
+}
+
+// Sneaker bars start at fixed scales, old-shoe bars at the bar's own two scales.
+TEST_F(GameTest, TheIconBarStartsWithTheFirstStepEnlargedByShoeKind) {
+    std::string scene = game_test::kShopScene;
+    scene.replace(scene.find("\"allIconScale\": 1,"), 18, "\"allIconScale\": 0.8,");
+    WriteAsset("Scenes/Shop.json", scene);
+    for (bool old : {false, true}) {
+        if (old) UseOldShoeLevel(R"(["nailsOut", "painting", "nailsIn"])");
+        LoadShop();
+        const upPageUI& bar = *uiManager::Instance->_upPageUi;
+        ASSERT_GE(bar.Icons().size(), 2u);
+        const auto scale = [&](size_t i) { return bar.Icons()[i]->transform().LocalScale().x; };
+        EXPECT_FLOAT_EQ(scale(0), old ? 1.5f : 1.3f) << old;
+        for (size_t i = 1; i < bar.Icons().size(); ++i) EXPECT_FLOAT_EQ(scale(i), old ? 0.8f : 1.0f) << old;
+    }
 }
 
 TEST_F(GameTest, TheTapCountsOnlyAPressSeenWhileWorking) {
@@ -166,4 +183,77 @@ TEST_F(GameTest, RandomColoursComeFromPresetsOfTheCustomersOwnKind) {
     eng::files::Delete(AssetPath("Resources/SO/Colors/B.json"));
     eng::assets::ClearCache();
     EXPECT_FALSE(colors.CheckRandomColor(GM::CharacterType::male));
+}
+
+// The preview aid colours a woman's own material copies but a man's shared materials.
+TEST_F(GameTest, ColourPreviewPaintsTheTestCustomersSlotsByKind) {
+    const eng::Color red(1, 0, 0), green(0, 1, 0), blue(0, 0, 1), grey(0.5f, 0.5f, 0.5f);
+    struct Case {
+        GM::CharacterType kind;
+        bool sharedChanged;
+        int slots[3];
+    };
+    for (const Case& c : {Case{GM::CharacterType::female, false, {4, 5, 7}}, Case{GM::CharacterType::male, true, {5, 6, 7}}}) {
+        std::vector<std::shared_ptr<eng::Material>> shared;
+        for (int i = 0; i < 8; ++i) {
+            shared.push_back(std::make_shared<eng::Material>());
+            shared.back()->SetColor(grey);
+        }
+        eng::GameObject& customer = *eng::CurrentScene().CreateObject("Customer");
+        auto& renderer = *customer.AddComponent<eng::MeshRenderer>();
+        renderer.SetSharedMaterials(shared);
+        auto& character = *customer.AddComponent<Character>();
+        character.myType = c.kind;
+        character.myRenderer = &renderer;
+        auto& preview = *eng::CurrentScene().CreateObject("Colors")->AddComponent<colorManager>();
+        preview.testCharacter = &character;
+        preview.characterColors = {red, green, blue};
+        Frames(1);
+
+        const auto& shown = c.sharedChanged ? renderer.SharedMaterials() : renderer.Materials();
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(shown[static_cast<size_t>(c.slots[i])]->color(), preview.characterColors[static_cast<size_t>(i)]);
+        int untouched = 0;
+        for (int s = 0; s < 8; ++s) untouched += shown[static_cast<size_t>(s)]->color() == grey;
+        EXPECT_EQ(untouched, 5);
+        if (!c.sharedChanged)
+            for (const auto& m : shared) EXPECT_EQ(m->color(), grey);
+        eng::Destroy(&customer);
+        eng::Destroy(&preview.gameObject());
+        Frames(1);
+    }
+}
+
+TEST_F(GameTest, AFemaleShoeStaysInTheHandAndStartBeginsNoStep) {
+    std::string shoe = game_test::kTapShoe;
+    shoe.replace(shoe.find("\"myType\": \"sneakers\""), 20, "\"myType\": \"femaleShoes\"");
+    WriteAsset("Resources/Prefab/TapShoe.json", shoe);
+    LoadShop();
+    EXPECT_FALSE(uiManager::Instance->upPanelObj->ActiveSelf());  // no sequence, no icon bar
+    EXPECT_TRUE(uiManager::Instance->_upPageUi->Icons().empty());
+
+    uiManager::Instance->PressStartButton();
+    Frames(40);
+    EXPECT_EQ(gameManager::Instance->myState, gameManager::State::play);
+    EXPECT_FALSE(LogContains("REPAIR OBJECT Start Sequence"));
+    EXPECT_FALSE(uiManager::Instance->winPageObj->ActiveSelf());
+    EXPECT_EQ(Shoe().transform().Parent(), &levelManager::Instance->myCharacter->leftHand->transform());
+}
+
+TEST_F(GameTest, TheRepairedShoeReturnsToTheCustomerAndIsBoxedAtThePayout) {
+    LoadShop();
+    PlayToWinPage();
+    const Character& customer = *levelManager::Instance->myCharacter;
+    const eng::Transform& shoe = Shoe().transform();
+    EXPECT_EQ(shoe.Parent(), &customer.transform());
+    EXPECT_NEAR(glm::distance(shoe.LocalPosition(), eng::Vec3(0, 1.2f, -0.3f)), 0, 1e-4f);
+    EXPECT_NEAR(shoe.LocalEulerAngles().y, 45, 1e-2f);
+    const eng::Transform& camera = gameManager::Instance->myCamObj->transform();
+    EXPECT_EQ(camera.Parent(), nullptr);
+    EXPECT_NEAR(glm::distance(camera.Position(), eng::Vec3(0, 1.5f, -3)), 0, 1e-4f);
+
+    WinPage().PressContinueButton();
+    Frames(45);  // 0.75 s: the model has reached the box scale and stays there
+    EXPECT_NEAR(Shoe().folderModelObject->transform().LocalScale().x, 0.5f, 1e-5f);
+    Frames(15);  // 1 s: the shoe is at the customer's hand-over place
+    EXPECT_NEAR(glm::distance(shoe.Position(), customer.finShoePlace->transform().Position()), 0, 1e-4f);
 }

@@ -6,6 +6,11 @@ class tapSneakerMechanics : public Mechanics {
     ENG_TYPE(tapSneakerMechanics, Mechanics)
 public:
     enum class State : int32_t { wait = 0, work = 1, win = 2 };
+
+private:
+    bool pressed = false;  // a press seen while working
+
+public:
     State myState = State::wait;
 
     void SetValues() override { Mechanics::SetValues(); }
@@ -18,7 +23,6 @@ public:
 private:
     void SetState(State s) { myState = s; }
     void FinishMechanicFunc() { FinishMechanics(); }
-    bool pressed = false;
     int64_t acceptFrom_ = 0;  // the pointer counts from the frame after the start
 };
 
