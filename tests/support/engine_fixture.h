@@ -24,6 +24,8 @@ protected:
         std::filesystem::create_directories(root_ / "assets/Resources");
         std::filesystem::create_directories(root_ / "assets/Scenes");
         std::filesystem::create_directories(root_ / "data");
+        previousAssets_ = eng::assets::Root();
+        previousData_ = eng::files::DataFolder();
         eng::assets::SetRoot((root_ / "assets").string());
         eng::assets::ClearCache();
         eng::files::SetDataFolder((root_ / "data").string());
@@ -36,6 +38,9 @@ protected:
         eng::Engine::Get().Shutdown();
         eng::assets::ClearCache();
         eng::ClearCapturedLog();
+        // Later tests in the same process see the folders as they were.
+        eng::assets::SetRoot(previousAssets_);
+        eng::files::SetDataFolder(previousData_);
         std::filesystem::remove_all(root_);
     }
 
@@ -58,6 +63,7 @@ protected:
     }
 
     std::filesystem::path root_;
+    std::string previousAssets_, previousData_;
 };
 
 }  // namespace testing_support
