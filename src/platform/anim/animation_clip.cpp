@@ -90,13 +90,7 @@ void AnimationClip::Validate(LoadContext& ctx) const {
 
 namespace {
 
-std::shared_ptr<Asset> LoadClip(const std::string& file, const std::string& path, const TypeInfo& requested,
-                                LoadContext& ctx) {
-    const Json doc = assets::ReadJsonFile(file, ctx);
-    if (!doc.is_object() || doc.value("type", Json()) != "AnimationClip") {
-        FieldScope scope(ctx, "type");
-        ctx.Fail("expected \"type\": \"AnimationClip\"");
-    }
+std::shared_ptr<Asset> LoadClip(const Json& doc, LoadContext& ctx) {
     auto clip = std::make_shared<AnimationClip>();
     AnimationClip::StaticType().LoadFields(static_cast<Object*>(clip.get()), doc, ctx, {"type"});
     clip->Validate(ctx);
@@ -104,7 +98,7 @@ std::shared_ptr<Asset> LoadClip(const std::string& file, const std::string& path
 }
 
 const bool kClipLoader = [] {
-    assets::RegisterLoader(AnimationClip::StaticType(), "json", LoadClip);
+    assets::RegisterJsonLoader(AnimationClip::StaticType(), LoadClip);
     return true;
 }();
 

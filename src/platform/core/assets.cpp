@@ -146,6 +146,19 @@ void RegisterLoader(const TypeInfo& kind, std::string extension, AssetLoader loa
     Loaders().push_back({&kind, std::move(extension), std::move(loader)});
 }
 
+void RegisterJsonLoader(const TypeInfo& kind, JsonAssetMaker make) {
+    RegisterLoader(kind, "json",
+                   [&kind, make = std::move(make)](const std::string& file, const std::string&, const TypeInfo&,
+                                                   LoadContext& ctx) {
+                       const Json doc = ReadJsonFile(file, ctx);
+                       if (!doc.is_object() || doc.value("type", Json()) != kind.name) {
+                           FieldScope scope(ctx, "type");
+                           ctx.Fail("expected \"type\": \"" + kind.name + "\"");
+                       }
+                       return make(doc, ctx);
+                   });
+}
+
 std::shared_ptr<Asset> LoadOrThrow(const TypeInfo& type, std::string_view path) {
     const std::string where = "resource \"" + std::string(path) + "\"";
     if (!IsSafeResourcePath(path)) throw LoadError(where, "", "a resource path is relative and has no \"..\"");

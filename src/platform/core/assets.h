@@ -65,6 +65,9 @@ Json ReadJsonFile(const std::string& file, LoadContext& ctx);
 using AssetLoader = std::function<std::shared_ptr<Asset>(const std::string& file, const std::string& resourcePath,
                                                          const TypeInfo& requested, LoadContext& ctx)>;
 void RegisterLoader(const TypeInfo& kind, std::string extension, AssetLoader loader);
+// The common case: a JSON file whose "type" names `kind`; `make` builds the asset from the document.
+using JsonAssetMaker = std::function<std::shared_ptr<Asset>(const Json& doc, LoadContext& ctx)>;
+void RegisterJsonLoader(const TypeInfo& kind, JsonAssetMaker make);
 
 // Loads (or finds in the cache) the asset of kind `type` at `path`; throws LoadError.
 std::shared_ptr<Asset> LoadOrThrow(const TypeInfo& type, std::string_view path);

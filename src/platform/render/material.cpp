@@ -12,10 +12,8 @@ namespace {
 constexpr std::array kShaders = {"lit", "unlit", "transparent", "sprite", "mask", "maskColor", "maskShine", "curl"};
 
 // Properties come from a "properties" object whose value kinds give the property kinds.
-std::shared_ptr<Asset> LoadMaterial(const std::string& file, const std::string& path, const TypeInfo&, LoadContext& ctx) {
-    const Json doc = assets::ReadJsonFile(file, ctx);
+std::shared_ptr<Asset> LoadMaterial(const Json& doc, LoadContext& ctx) {
     auto material = std::make_shared<Material>();
-    material->SetResourcePath(path);
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         FieldScope scope(ctx, it.key());
         if (it.key() == "type") continue;
@@ -52,7 +50,7 @@ std::shared_ptr<Asset> LoadMaterial(const std::string& file, const std::string& 
 }
 
 const bool kMaterialLoader = [] {
-    assets::RegisterLoader(Material::StaticType(), "json", LoadMaterial);
+    assets::RegisterJsonLoader(Material::StaticType(), LoadMaterial);
     return true;
 }();
 }  // namespace

@@ -132,15 +132,9 @@ std::shared_ptr<Mesh> MeshFromJson(const Json& doc, LoadContext& ctx) {
 
 namespace {
 const bool kMeshLoader = [] {
-    assets::RegisterLoader(Mesh::StaticType(), "json",
-                           [](const std::string& file, const std::string&, const TypeInfo&, LoadContext& ctx) {
-                               const Json doc = assets::ReadJsonFile(file, ctx);
-                               if (!doc.is_object() || doc.value("type", "") != "Mesh") {
-                                   FieldScope scope(ctx, "type");
-                                   ctx.Fail("a mesh description has \"type\": \"Mesh\"");
-                               }
-                               return std::static_pointer_cast<Asset>(MeshFromJson(doc, ctx));
-                           });
+    assets::RegisterJsonLoader(Mesh::StaticType(), [](const Json& doc, LoadContext& ctx) {
+        return std::static_pointer_cast<Asset>(MeshFromJson(doc, ctx));
+    });
     return true;
 }();
 }  // namespace

@@ -182,12 +182,9 @@ std::shared_ptr<VectorIcon> VectorIcon::FromJson(const Json& doc, LoadContext& c
 
 namespace {
 const bool kIconLoader = [] {
-    assets::RegisterLoader(
-        VectorIcon::StaticType(), "json",
-        [](const std::string& file, const std::string&, const TypeInfo&, LoadContext& ctx) {
-            return std::static_pointer_cast<Asset>(VectorIcon::FromJson(assets::ReadJsonFile(file, ctx), ctx));
-        });
-    return true;
+    assets::RegisterJsonLoader(VectorIcon::StaticType(), [](const Json& doc, LoadContext& ctx) {
+        return std::static_pointer_cast<Asset>(VectorIcon::FromJson(doc, ctx));
+    });    return true;
 }();
 }  // namespace
 

@@ -59,15 +59,9 @@ std::shared_ptr<Texture> TextureFromJson(const Json& doc, LoadContext& ctx) {
 
 namespace {
 const bool kJsonTextureLoader = [] {
-    assets::RegisterLoader(Texture::StaticType(), "json",
-                           [](const std::string& file, const std::string&, const TypeInfo&, LoadContext& ctx) {
-                               const Json doc = assets::ReadJsonFile(file, ctx);
-                               if (!doc.is_object() || doc.value("type", "") != "Texture") {
-                                   FieldScope scope(ctx, "type");
-                                   ctx.Fail("a texture description has \"type\": \"Texture\"");
-                               }
-                               return std::static_pointer_cast<Asset>(TextureFromJson(doc, ctx));
-                           });
+    assets::RegisterJsonLoader(Texture::StaticType(), [](const Json& doc, LoadContext& ctx) {
+        return std::static_pointer_cast<Asset>(TextureFromJson(doc, ctx));
+    });
     return true;
 }();
 }  // namespace
