@@ -11,7 +11,7 @@ std::vector<ScriptEvent> ScriptInput::Parse(const eng::Json& doc, const std::str
     if (!doc.is_array()) ctx.Fail("a script is a list of events");
     std::vector<ScriptEvent> events;
     for (size_t i = 0; i < doc.size(); ++i) {
-        eng::FieldScope scope(ctx, "[" + std::to_string(i) + "]");
+        eng::FieldScope scope(ctx, static_cast<size_t>(i));
         const eng::Json& e = doc[i];
         if (!e.is_object()) ctx.Fail("an event is an object");
         ScriptEvent ev;

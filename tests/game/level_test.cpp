@@ -215,8 +215,9 @@ TEST_F(GameTest, ColourPreviewPaintsTheTestCustomersSlotsByKind) {
         int untouched = 0;
         for (int s = 0; s < 8; ++s) untouched += shown[static_cast<size_t>(s)]->color() == grey;
         EXPECT_EQ(untouched, 5);
-        if (!c.sharedChanged)
+        if (!c.sharedChanged) {
             for (const auto& m : shared) EXPECT_EQ(m->color(), grey);
+        }
         eng::Destroy(&customer);
         eng::Destroy(&preview.gameObject());
         Frames(1);

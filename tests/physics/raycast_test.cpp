@@ -33,7 +33,9 @@ void ExpectRays(const MeshRayCase (&cases)[N], const GameObject* target) {
         EXPECT_NEAR(hit.textureCoord.y, c.uv.y, 1e-4f);
         EXPECT_NEAR(glm::distance(hit.normal, c.normal), 0, 1e-4f);
         EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
-        if (target) EXPECT_EQ(hit.gameObject, target);
+        if (target) {
+            EXPECT_EQ(hit.gameObject, target);
+        }
     }
 }
 

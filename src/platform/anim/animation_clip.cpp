@@ -71,7 +71,7 @@ void AnimationClip::Validate(LoadContext& ctx) const {
         if (curves[c].keys.empty()) ctx.Fail("a curve needs at least one key");
         for (size_t k = 1; k < curves[c].keys.size(); ++k)
             if (!(curves[c].keys[k].x > curves[c].keys[k - 1].x)) {
-                FieldScope key(ctx, "[" + std::to_string(k) + "]");
+                FieldScope key(ctx, static_cast<size_t>(k));
                 ctx.Fail("key times must rise");
             }
     }

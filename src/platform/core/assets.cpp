@@ -153,7 +153,9 @@ void RegisterJsonLoader(const TypeInfo& kind, JsonAssetMaker make) {
                        const Json doc = ReadJsonFile(file, ctx);
                        if (!doc.is_object() || doc.value("type", Json()) != kind.name) {
                            FieldScope scope(ctx, "type");
-                           ctx.Fail("expected \"type\": \"" + kind.name + "\"");
+                           std::string expected = "expected \"type\": \"";
+                           expected.append(kind.name).push_back('"');
+                           ctx.Fail(expected);
                        }
                        return make(doc, ctx);
                    });

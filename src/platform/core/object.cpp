@@ -284,7 +284,7 @@ void FieldCodec<WiredCallbacks>::Load(WiredCallbacks& w, const Json& j, LoadCont
     if (!j.is_array()) ctx.Fail("expected a list of {\"object\", \"method\"}");
     w.calls.assign(j.size(), WiredCall{});
     for (size_t i = 0; i < j.size(); ++i) {
-        FieldScope scope(ctx, "[" + std::to_string(i) + "]");
+        FieldScope scope(ctx, static_cast<size_t>(i));
         const Json& e = j[i];
         if (!e.is_object() || !e.contains("object") || !e.contains("method") || !e["method"].is_string())
             ctx.Fail("expected {\"object\": reference, \"method\": name}");

@@ -5,6 +5,13 @@
 
 namespace eng {
 
+void LoadContext::PushIndex(size_t index) {
+    std::string label = "[";
+    label += std::to_string(index);
+    label += ']';
+    PushField(label);
+}
+
 void LoadContext::RunDeferred() {
     // Deferred work may defer more (a list of references inside a record).
     for (size_t i = 0; i < deferred_.size(); ++i) {

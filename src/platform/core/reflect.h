@@ -67,6 +67,8 @@ public:
         const bool attached = name.starts_with('[') || name.starts_with('(');
         path_.push_back(path_.empty() ? name : (attached ? path_.back() + name : path_.back() + "." + name));
     }
+    // "[i]" after the current field (kept out of line: g++ 12 misreads the inlined concatenation).
+    void PushIndex(size_t index);
     void PopField() { path_.pop_back(); }
 
     void SetResolver(const ObjectResolver* resolver) { resolver_ = resolver; }
@@ -90,6 +92,7 @@ private:
 
 struct FieldScope {
     FieldScope(LoadContext& c, const std::string& name) : ctx(c) { ctx.PushField(name); }
+    FieldScope(LoadContext& c, size_t index) : ctx(c) { ctx.PushIndex(index); }
     ~FieldScope() { ctx.PopField(); }
     LoadContext& ctx;
 };
@@ -402,7 +405,7 @@ struct FieldCodec<std::vector<T>> {
         v.clear();
         v.resize(j.size());
         for (size_t i = 0; i < j.size(); ++i) {
-            FieldScope scope(ctx, "[" + std::to_string(i) + "]");
+            FieldScope scope(ctx, static_cast<size_t>(i));
             FieldCodec<T>::Load(v[i], j[i], ctx);
         }
     }
@@ -421,7 +424,7 @@ struct FieldCodec<std::array<T, N>> {
     static void Load(std::array<T, N>& v, const Json& j, LoadContext& ctx) {
         if (!j.is_array() || j.size() > N) ctx.Fail("expected a list of at most " + std::to_string(N));
         for (size_t i = 0; i < j.size(); ++i) {
-            FieldScope scope(ctx, "[" + std::to_string(i) + "]");
+            FieldScope scope(ctx, static_cast<size_t>(i));
             FieldCodec<T>::Load(v[i], j[i], ctx);
         }
     }

@@ -117,7 +117,7 @@ GameObject* BuildOne(const Json& spec, Transform* parent, DetachedTree& tree, Lo
         if (!it->is_array()) ctx.Fail("expected a list of components");
         for (size_t i = 0; i < it->size(); ++i) {
             const Json& cs = (*it)[i];
-            FieldScope item(ctx, "[" + std::to_string(i) + "]");
+            FieldScope item(ctx, static_cast<size_t>(i));
             if (!cs.is_object() || !cs.contains("type") || !cs["type"].is_string())
                 ctx.Fail("a component needs a \"type\"");
             const std::string typeName = cs["type"].get<std::string>();
@@ -143,7 +143,7 @@ GameObject* BuildOne(const Json& spec, Transform* parent, DetachedTree& tree, Lo
         FieldScope list(ctx, "children");
         if (!it->is_array()) ctx.Fail("expected a list of objects");
         for (size_t i = 0; i < it->size(); ++i) {
-            FieldScope item(ctx, "[" + std::to_string(i) + "]");
+            FieldScope item(ctx, static_cast<size_t>(i));
             BuildOne((*it)[i], &t, tree, ctx);
         }
     }
@@ -188,7 +188,7 @@ DetachedTree BuildObjects(const Json& list, LoadContext& ctx) {
     DetachedTree tree;
     if (!list.is_array()) ctx.Fail("expected a list of objects");
     for (size_t i = 0; i < list.size(); ++i) {
-        FieldScope item(ctx, "[" + std::to_string(i) + "]");
+        FieldScope item(ctx, static_cast<size_t>(i));
         BuildOne(list[i], nullptr, tree, ctx);
     }
     TreeResolver resolver(tree);
