@@ -29,12 +29,13 @@ void myDataFunc::Start() {
 void myDataFunc::ReadFromJson() {
     dataFromJson = eng::files::ReadAll(filePath).value_or(std::string());
     readMyData = myData{};
-    if (eng::FromJson(dataFromJson, readMyData)) return;
+    std::string problem;
+    if (eng::FromJson(dataFromJson, readMyData, &problem)) return;
     // A torn or hand-edited save must not stop the game: keep it for inspection, start afresh.
     const std::string badPath = filePath + ".bad";
     eng::files::Delete(badPath);
     eng::files::Rename(filePath, badPath);
-    eng::Log("SAVE FILE not valid JSON, kept as " + badPath + ", starting from the default");
+    eng::Log("SAVE FILE " + problem + ", kept as " + badPath + ", starting from the default");
     eng::files::WriteAllAtomic(filePath, defaultData);
     dataFromJson = defaultData;
     readMyData = myData{};

@@ -37,7 +37,8 @@ public:
     Input& GetInput() { return input_; }
     Random& Rng() { return random_; }
 
-    // Time of the current frame: scaled frame time, unscaled, scaled time since the scene began.
+    // Time of the current frame: scaled frame time, unscaled, scaled time since the program began
+    // (a scene reload does not reset it).
     float DeltaTime() const { return deltaTime_; }
     float UnscaledDeltaTime() const { return unscaledDeltaTime_; }
     double Time() const { return time_; }
