@@ -8,7 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libbullet-dev libglm-dev nlohmann-json3-dev libstb-dev libcli11-dev
   fonts-dejavu-core
-  libgl-dev libegl-dev libgles-dev
+  libgl-dev libegl-dev libgles-dev libopengl-dev
   # Headless drawing: SDL's offscreen driver loads libEGL (glvnd) and libGL, Mesa's EGL vendor
   # library and its software rasteriser (llvmpipe, in the DRI drivers).
   libsdl2-2.0-0 libegl1 libgl1 libegl-mesa0 libgbm1 libgl1-mesa-dri
