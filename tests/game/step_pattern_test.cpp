@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "core/game_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/screen.h"
