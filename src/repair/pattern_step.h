@@ -94,6 +94,10 @@ protected:
                                        step_pattern::ToolStartPoint(s.intrumentStartOffsetPosition), spawnEuler,
                                        rows.reuseEuler);
     }
+    // startInstrPos = where the tool stands now, once its orientation is final.
+    void RememberToolStart() {
+        if (const eng::GameObject* tool = Tool()) Self().startInstrPos = tool->transform().Position();
+    }
     // The object the limits are centred on; a step declares its own to centre them elsewhere.
     eng::GameObject* ControlLimitsReference() const { return Tool(); }
     void CalculateControlLimits() {

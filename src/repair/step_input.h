@@ -7,11 +7,11 @@
 //   class polishMSOInput : public StepInput<polishMSOInput, polishMSOMechanics, step_pattern::Drag::polishing> {
 //       ENG_TYPE(polishMSOInput, eng::Component)
 //   public:
-//       static constexpr auto kStepField = &polishMSOInput::_polishMsoMechanics;
-//       static constexpr std::array kWorkingStates{polishMSOMechanics::State::polish};
 //       eng::Handle<polishMSOMechanics> _polishMsoMechanics;
 //       bool pressed = false;
 //       ...the drag's fields...
+//       static constexpr auto kStepField = &polishMSOInput::_polishMsoMechanics;  // after the field
+//       static constexpr std::array kWorkingStates{polishMSOMechanics::State::polish};
 //       void PressHooks();    // after the common grab
 //       void ReleaseHooks();  // after the common release
 //   };
@@ -20,7 +20,7 @@
 // startPos for the upright, polishing and tool-axis drags; toHamDist otherwise, with ZControlPos,
 // touchPos and prevTouchPos for the scraper, yControlPos for the level drags, and startTouch,
 // dragTouch and raznica for the level drag with nudge. An input with other per-state updates
-// declares its own Update and calls DragFrame() in its drag state.
+// declares its own Update and calls DragFrame() in its drag state. Hooks are public.
 #include <algorithm>
 
 #include "platform/core/engine.h"

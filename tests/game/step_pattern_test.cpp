@@ -64,7 +64,7 @@ public:
         myState = s;
         if (s == State::work) {
             this->PlaceTool();
-            startInstrPos = this->Tool()->transform().Position();
+            this->RememberToolStart();
             if (isLimitingControl) this->CalculateControlLimits();
         } else if (s == State::win) {
             this->FinishLater();
