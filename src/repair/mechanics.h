@@ -1,7 +1,5 @@
 #pragma once
 // The contract between a shoe and its steps: prepare, start, and report the finish.
-#include <string_view>
-
 #include "platform/core/callbacks.h"
 #include "platform/core/object.h"
 
@@ -19,11 +17,6 @@ public:
     void FinishMechanics();
 
     static void Reflect(eng::TypeBuilder<Mechanics>& t);
-
-protected:
-    // The common opening: the shoe moves under repairPlace[placeArrNumb] to the anchor's pose
-    // plus this step's offsets; the rotation's completion calls `completionMethod` here.
-    void PoseShoeAtAnchor(float seconds, std::string_view completionMethod);
 };
 
 // A sneaker slot that adds nothing to the base.

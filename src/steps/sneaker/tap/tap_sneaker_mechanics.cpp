@@ -1,8 +1,7 @@
 #include "steps/sneaker/tap/tap_sneaker_mechanics.h"
 
-#include "core/game_manager.h"
 #include "platform/core/engine.h"
-#include "platform/motion/tween.h"
+#include "repair/step_pattern.h"
 
 void tapSneakerMechanics::Reflect(eng::TypeBuilder<tapSneakerMechanics>& t) {
     t.Field("myState", &tapSneakerMechanics::myState).Method("StartMoveCamera", &tapSneakerMechanics::StartMoveCamera);
@@ -11,21 +10,13 @@ ENG_REGISTER(tapSneakerMechanics)
 
 void tapSneakerMechanics::StartMechanics() {
     Mechanics::StartMechanics();
-    PoseShoeAtAnchor(0.5f, "StartMoveCamera");
+    step_pattern::PlaceShoe(*this, step_pattern::StepAnchor(*this), {.moveCamera = false});
     acceptFrom_ = eng::Engine::Get().NextFrameIndex();
     myState = State::work;
 }
 
-void tapSneakerMechanics::StartMoveCamera() {
-    const eng::Transform& ref = cameraMechanicsRef->transform();
-    const eng::Vec3 position = ref.LocalPosition();
-    const eng::Vec3 euler = ref.LocalEulerAngles();
-    eng::GameObject& camera = *gameManager::Instance->myCamObj;
-    // From here on the camera rides with the shoe; the next step's approach detaches it.
-    camera.transform().SetParent(&transform());
-    eng::tween::Move(camera, position, 0.5f, eng::tween::Space::Local);
-    eng::tween::Rotate(camera, euler, 0.5f, eng::tween::Space::Local);
-}
+// From here on the camera rides with the shoe; the next step's approach detaches it.
+void tapSneakerMechanics::StartMoveCamera() { step_pattern::RideCameraOnStep(*this, 0.5f); }
 
 void tapSneakerMechanics::Update() {
     // A step started by the previous step's tap in this very frame must not take that tap too.
