@@ -104,10 +104,8 @@ void ApproachCamera(Mechanics& step, const eng::GameObject& anchor, const Camera
     const eng::Vec3 euler = anchor.transform().EulerAngles();
     if (approach.changeFov)
         if (const eng::Camera* lens = SceneCamera()) step.StartRoutine(ChangeFov(lens->fieldOfView, 50, 0.3f));
-    // The rotation first: tweens of one length end in the order they were made, so the camera
-    // already stands in its final pose when the position's completion places the tool.
-    eng::tween::Rotate(*camera, euler, approach.seconds);
     OnComplete(eng::tween::Move(*camera, position, approach.seconds), step, approach.completion);
+    eng::tween::Rotate(*camera, euler, approach.seconds);
 }
 
 void RideCameraOnStep(Mechanics& step, float seconds) {

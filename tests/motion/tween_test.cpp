@@ -88,6 +88,16 @@ TEST_F(TweenTest, SameKindReplacesAndTheReplacedCompletionNeverComes) {
     EXPECT_EQ(object->transform().LocalScale(), Vec3(2, 2, 2));
 }
 
+TEST_F(TweenTest, ACompletionSeesEveryTweenOfItsFrameAtItsEnd) {
+    // The completion belongs to the first tween made; the rotation made after it ends in the
+    // same frame and must already stand at its end when the completion looks.
+    eng::Quat seen{};
+    tween::Move(*object, {1, 0, 0}, 0.5f).OnComplete([&] { seen = object->transform().Rotation(); });
+    tween::Rotate(*object, {0, 90, 0}, 0.5f);
+    Frames(10);
+    EXPECT_NEAR(std::abs(glm::dot(seen, object->transform().Rotation())), 1.0f, 1e-6f);
+}
+
 TEST_F(TweenTest, LocalAndWorldSpaceUnderATurnedParent) {
     eng::GameObject* parent = eng::CurrentScene().CreateObject("Parent");
     parent->transform().SetPosition({10, 0, 0});

@@ -74,10 +74,11 @@ public:
     }
 
     void Step(float deltaTime) override {
-        // Tweens made by completions join from the next frame; indices stay valid while
-        // completions append (a completion that unloads the scene empties the list).
+        // Tweens made by completions join from the next frame. Every tween takes its step before any completion runs, so a completion sees every
+        // object of this frame in its final pose, whatever order the tweens were made in.
         const size_t count = tweens_.size();
-        for (size_t i = 0; i < count && i < tweens_.size(); ++i) {
+        finished_.clear();
+        for (size_t i = 0; i < count; ++i) {
             Running& r = tweens_[i];
             if (!r.alive) continue;
             GameObject* object = r.object.Get();
@@ -88,8 +89,14 @@ public:
             r.elapsed += deltaTime;
             const bool done = r.elapsed >= r.seconds;
             Apply(r, object->transform(), done ? 1.0f : Evaluate(r.ease, r.elapsed / r.seconds), done);
-            if (done) Complete(i);
+            if (done) {
+                r.alive = false;
+                finished_.push_back({i, r.id});
+            }
         }
+        // A completion that unloads the scene empties the list; the id check notices.
+        for (const auto& [index, id] : finished_)
+            if (index < tweens_.size() && tweens_[index].id == id) Complete(index);
         std::erase_if(tweens_, [](const Running& r) { return !r.alive; });
     }
 
@@ -115,7 +122,6 @@ private:
 
     // The completion may make, replace or kill tweens (tweens_ may grow meanwhile).
     void Complete(size_t index) {
-        tweens_[index].alive = false;
         const Handle<GameObject> target = tweens_[index].completionTarget;
         const std::string method = std::move(tweens_[index].completionMethod);
         const std::function<void()> done = std::move(tweens_[index].completion);
@@ -124,6 +130,7 @@ private:
     }
 
     std::vector<Running> tweens_;
+    std::vector<std::pair<size_t, uint32_t>> finished_;  // index and id of each tween that ended this frame
     uint32_t lastId_ = 0;
     bool attached_ = false;
 };
