@@ -88,6 +88,14 @@ void main() {
     float highlight = pow(max(dot(n, halfway), 0.0), mix(8.0, 96.0, uGlossiness));
     color += uKeyColor * highlight * mask * uShine;
 #endif
+#ifdef GLOSS
+    // A wet surface: tight highlights of both lights everywhere, and a sheen at grazing angles.
+    float tight = mix(8.0, 160.0, uGlossiness);
+    float keyGlint = pow(max(dot(n, normalize(uKeyDirection + toViewer)), 0.0), tight);
+    float fillGlint = pow(max(dot(n, normalize(uFillDirection + toViewer)), 0.0), tight);
+    float sheen = pow(1.0 - clamp(dot(n, toViewer), 0.0, 1.0), 4.0);
+    color += (uKeyColor * keyGlint + uFillColor * fillGlint + vec3(sheen * 0.25)) * uShine;
+#endif
 #else
     vec3 color = look.rgb;
 #endif
@@ -155,6 +163,7 @@ ShaderCode MeshShader(const std::string& name) {
     if (name == "maskColor") defines += "#define MASK_COLOR\n";
     if (name == "maskShine") defines += "#define MASK\n#define SHINE\n";
     if (name == "curl") defines += "#define CURL\n";
+    if (name == "glossy") defines += "#define GLOSS\n";
     return {Header(defines) + kMeshVertex, Header(defines) + kMeshFragment};
 }
 
