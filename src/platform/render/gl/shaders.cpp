@@ -89,12 +89,14 @@ void main() {
     color += uKeyColor * highlight * mask * uShine;
 #endif
 #ifdef GLOSS
-    // A wet surface: tight highlights of both lights everywhere, and a sheen at grazing angles.
+    // A wet surface: a tight glint and a broad sheen of the key light, a glint of the fill, and
+    // a pale edge at grazing angles, everywhere.
+    float keyFacing = max(dot(n, normalize(uKeyDirection + toViewer)), 0.0);
+    float fillFacing = max(dot(n, normalize(uFillDirection + toViewer)), 0.0);
     float tight = mix(8.0, 160.0, uGlossiness);
-    float keyGlint = pow(max(dot(n, normalize(uKeyDirection + toViewer)), 0.0), tight);
-    float fillGlint = pow(max(dot(n, normalize(uFillDirection + toViewer)), 0.0), tight);
-    float sheen = pow(1.0 - clamp(dot(n, toViewer), 0.0, 1.0), 4.0);
-    color += (uKeyColor * keyGlint + uFillColor * fillGlint + vec3(sheen * 0.25)) * uShine;
+    float glint = pow(keyFacing, tight) + 0.35 * pow(keyFacing, mix(4.0, 24.0, uGlossiness));
+    float edge = pow(1.0 - clamp(dot(n, toViewer), 0.0, 1.0), 4.0);
+    color += (uKeyColor * glint + uFillColor * pow(fillFacing, tight) + vec3(edge * 0.25)) * uShine;
 #endif
 #else
     vec3 color = look.rgb;
