@@ -2,9 +2,21 @@
 
 #include <algorithm>
 
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+
 namespace geometry {
 
 using eng::Vec3;
+
+void ShowMesh(eng::GameObject& object, std::shared_ptr<eng::Mesh> mesh, std::shared_ptr<eng::Material> material) {
+    eng::MeshFilter* filter = object.GetComponent<eng::MeshFilter>();
+    if (!filter) filter = object.AddComponent<eng::MeshFilter>();
+    eng::MeshRenderer* renderer = object.GetComponent<eng::MeshRenderer>();
+    if (!renderer) renderer = object.AddComponent<eng::MeshRenderer>();
+    filter->SetSharedMesh(std::move(mesh));
+    renderer->SetSharedMaterial(std::move(material));
+}
 
 void VertexTriangles::Build(const eng::Mesh& mesh) {
     const size_t n = mesh.vertices.size();

@@ -2,13 +2,22 @@
 // Shared by the meshes that change shape at run time: smooth normals recomputed only around the
 // vertices that moved, and the morph between two meshes that list their vertices in one order.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/math.h"
 #include "platform/render/mesh.h"
 
+namespace eng {
+class GameObject;
+class Material;
+}  // namespace eng
+
 namespace geometry {
+
+// Makes `object` draw `mesh` with `material`, adding its mesh filter and renderer when missing.
+void ShowMesh(eng::GameObject& object, std::shared_ptr<eng::Mesh> mesh, std::shared_ptr<eng::Material> material);
 
 // Which triangles use each vertex, for a mesh whose triangles stay as they are.
 class VertexTriangles {

@@ -1,21 +1,15 @@
 #include "geometry/cutting/new_mesh.h"
 
+#include "geometry/mesh_edit.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
-#include "platform/render/mesh_renderer.h"
 
 void newMesh::Reflect(eng::TypeBuilder<newMesh>& t) { t.Field("mymat", &newMesh::mymat); }
 ENG_REGISTER(newMesh)
 
 void newMesh::GenerateMesh(const std::vector<eng::Vec3>& points) {
-    eng::GameObject& o = gameObject();
-    eng::MeshFilter* filter = o.GetComponent<eng::MeshFilter>();
-    if (!filter) filter = o.AddComponent<eng::MeshFilter>();
-    eng::MeshRenderer* renderer = o.GetComponent<eng::MeshRenderer>();
-    if (!renderer) renderer = o.AddComponent<eng::MeshRenderer>();
     myMesh = std::make_shared<eng::Mesh>();
-    filter->SetSharedMesh(myMesh);
-    renderer->SetSharedMaterial(mymat);
+    geometry::ShowMesh(gameObject(), myMesh, mymat);
     const size_t n = points.size();
     for (size_t i = 0; i < n; ++i) {
         const eng::Vec3& point = points[i];

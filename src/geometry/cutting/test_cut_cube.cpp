@@ -1,5 +1,6 @@
 #include "geometry/cutting/test_cut_cube.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "geometry/cutting/grid_cube.h"

@@ -1,9 +1,9 @@
 #include "geometry/cutting/test_mesh_gen.h"
 
+#include "geometry/mesh_edit.h"
 #include "platform/core/log.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
-#include "platform/render/mesh_renderer.h"
 
 void testMeshGen::Reflect(eng::TypeBuilder<testMeshGen>& t) {
     t.Field("widthHightLength", &testMeshGen::widthHightLength).Field("myMat", &testMeshGen::myMat);
@@ -11,14 +11,8 @@ void testMeshGen::Reflect(eng::TypeBuilder<testMeshGen>& t) {
 ENG_REGISTER(testMeshGen)
 
 void testMeshGen::GenerateStartQuad() {
-    eng::GameObject& o = gameObject();
-    eng::MeshFilter* filter = o.GetComponent<eng::MeshFilter>();
-    if (!filter) filter = o.AddComponent<eng::MeshFilter>();
-    eng::MeshRenderer* renderer = o.GetComponent<eng::MeshRenderer>();
-    if (!renderer) renderer = o.AddComponent<eng::MeshRenderer>();
-    renderer->SetSharedMaterial(myMat);
     myMesh = std::make_shared<eng::Mesh>();
-    filter->SetSharedMesh(myMesh);
+    geometry::ShowMesh(gameObject(), myMesh, myMat);
     const eng::Transform& t = transform();
     const eng::Vec3 r = t.Right() * widthHightLength.x, u = t.Up() * widthHightLength.y,
                     f = t.Forward() * widthHightLength.z;
