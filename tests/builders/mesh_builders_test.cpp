@@ -174,6 +174,22 @@ INSTANTIATE_TEST_SUITE_P(
                   7.0f, 1e-4f}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The glue layers' sheet: its front faces +z everywhere and uv spans it corner to corner.
+TEST(GridTest, FacesPlusZWithUvAcross) {
+    const auto grid = build::Grid({4, 2}, 4, 3);
+    ASSERT_EQ(grid->vertices.size(), 5u * 4u);
+    EXPECT_EQ(grid->TriangleCount(), 4u * 3u * 2u);
+    for (size_t i = 0; i < grid->triangles.size(); i += 3) {
+        const Vec3 &a = grid->vertices[grid->triangles[i]], &b = grid->vertices[grid->triangles[i + 1]],
+                   &c = grid->vertices[grid->triangles[i + 2]];
+        EXPECT_GT(glm::cross(b - a, c - a).z, 0) << i / 3;
+    }
+    EXPECT_EQ(grid->vertices.front(), Vec3(-2, -1, 0));
+    EXPECT_EQ(grid->uv.front(), Vec2(0, 0));
+    EXPECT_EQ(grid->vertices.back(), Vec3(2, 1, 0));
+    EXPECT_EQ(grid->uv.back(), Vec2(1, 1));
+}
+
 TEST(LoftTest, CurvedPathStaysClosedAndOutward) {
     std::vector<build::LoftSection> sections;
     for (int i = 0; i <= 8; ++i) {

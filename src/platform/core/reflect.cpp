@@ -21,6 +21,13 @@ void LoadContext::RunDeferred() {
         path_.pop_back();
     }
     deferred_.clear();
+    std::vector<Deferred> checks = std::move(checks_);
+    checks_.clear();
+    for (Deferred& d : checks) {
+        path_.push_back(d.path);
+        d.fn(*this);
+        path_.pop_back();
+    }
 }
 
 void LoadFloats(float* out, int count, int minCount, const Json& j, LoadContext& ctx) {

@@ -76,6 +76,9 @@ public:
 
     // Runs after every object of the file exists; keeps the field path for its errors.
     void Defer(std::function<void(LoadContext&)> fn) { deferred_.push_back({FieldPath(), std::move(fn)}); }
+    // Runs once every deferred reference of the file is resolved: rules that look across fields
+    // or objects. Keeps the field path too.
+    void DeferCheck(std::function<void(LoadContext&)> fn) { checks_.push_back({FieldPath(), std::move(fn)}); }
     void RunDeferred();
 
 private:
@@ -88,6 +91,7 @@ private:
     std::vector<std::string> path_;
     const ObjectResolver* resolver_ = nullptr;
     std::vector<Deferred> deferred_;
+    std::vector<Deferred> checks_;
 };
 
 struct FieldScope {

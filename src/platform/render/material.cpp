@@ -9,7 +9,7 @@ namespace eng {
 ENG_REGISTER(Material)
 
 namespace {
-constexpr std::array kShaders = {"lit", "unlit", "transparent", "sprite", "mask", "maskColor", "maskShine", "curl"};
+constexpr std::array kShaders = {"lit", "unlit", "transparent", "sprite", "mask", "maskColor", "maskShine", "curl", "glossy"};
 
 // Properties come from a "properties" object whose value kinds give the property kinds.
 std::shared_ptr<Asset> LoadMaterial(const Json& doc, LoadContext& ctx) {

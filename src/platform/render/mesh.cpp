@@ -6,6 +6,34 @@ namespace eng {
 
 ENG_REGISTER(Mesh)
 
+void VertexRange::Add(uint32_t from, uint32_t to) {
+    if (to <= from) return;
+    if (Empty()) {
+        first = from;
+        end = to;
+        return;
+    }
+    first = std::min(first, from);
+    end = std::max(end, to);
+}
+
+void Mesh::MarkChanged() {
+    ++version_;
+    wholePending_ = true;
+}
+
+void Mesh::MarkVerticesChanged(VertexAttribute attribute, uint32_t first, uint32_t end) {
+    end = std::min(end, static_cast<uint32_t>(vertices.size()));
+    if (end <= first) return;
+    ++version_;
+    if (!wholePending_) pending_[static_cast<int>(attribute)].Add(first, end);
+}
+
+void Mesh::ClearPending() {
+    wholePending_ = false;
+    for (VertexRange& r : pending_) r = {};
+}
+
 void Mesh::Reflect(TypeBuilder<Mesh>& t) {
     t.Field("vertices", &Mesh::vertices).Field("triangles", &Mesh::triangles).Field("uv", &Mesh::uv)
         .Field("normals", &Mesh::normals).Field("colors", &Mesh::colors);

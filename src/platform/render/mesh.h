@@ -1,6 +1,7 @@
 #pragma once
 // A triangle mesh on the CPU: positions, triangles, texture coordinates, normals, colours.
-// Drawing uploads it when its version changes; colliders copy it when it is assigned.
+// Drawing uploads it when its version changes, only the changed vertex ranges when that is all
+// that changed; colliders copy it when it is assigned.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -9,6 +10,19 @@
 #include "platform/core/math.h"
 
 namespace eng {
+
+// The per-vertex arrays, as drawing keeps them.
+enum class VertexAttribute : uint8_t { Position, Normal, Uv, Color };
+inline constexpr int kVertexAttributeCount = 4;
+
+// Vertices [first, end).
+struct VertexRange {
+    uint32_t first = 0, end = 0;
+    bool Empty() const { return end <= first; }
+    // Grows to cover [from, to) as well.
+    void Add(uint32_t from, uint32_t to);
+    bool operator==(const VertexRange&) const = default;
+};
 
 struct Bounds {
     Vec3 min{0}, max{0};
@@ -29,14 +43,23 @@ public:
     void RecalculateNormals();
     Bounds ComputeBounds() const;
     size_t TriangleCount() const { return triangles.size() / 3; }
-    // Call after changing the arrays so that drawing uploads them again.
-    void MarkChanged() { ++version_; }
+    // Call after changing the arrays in any way (sizes, triangles): drawing uploads all of it again.
+    void MarkChanged();
+    // Call after changing only vertices [first, end) of one attribute, with no array resized:
+    // drawing sends only those again.
+    void MarkVerticesChanged(VertexAttribute attribute, uint32_t first, uint32_t end);
     uint64_t Version() const { return version_; }
+    // For the renderer: what changed since it last uploaded.
+    bool WholePending() const { return wholePending_; }
+    const VertexRange& PendingRange(VertexAttribute attribute) const { return pending_[static_cast<int>(attribute)]; }
+    void ClearPending();
 
     static void Reflect(TypeBuilder<Mesh>& t);
 
 private:
     uint64_t version_ = 1;
+    bool wholePending_ = true;
+    VertexRange pending_[kVertexAttributeCount];
 };
 
 }  // namespace eng

@@ -17,9 +17,11 @@ void MeshFilter::SetSharedMesh(std::shared_ptr<Mesh> mesh) {
     own_.reset();
 }
 
-Mesh& MeshFilter::GetMesh() {
+Mesh& MeshFilter::GetMesh() { return *GetMeshInstance(); }
+
+const std::shared_ptr<Mesh>& MeshFilter::GetMeshInstance() {
     if (!own_) own_ = mesh_ ? std::make_shared<Mesh>(*mesh_) : std::make_shared<Mesh>();
-    return *own_;
+    return own_;
 }
 
 void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& t) { t.Field("materials", &MeshRenderer::shared_); }

@@ -24,6 +24,8 @@ public:
     void SetSharedMesh(std::shared_ptr<Mesh> mesh);
     // This filter's own instance, copied from the shared mesh the first time.
     Mesh& GetMesh();
+    // The same instance, to hand to a collider.
+    const std::shared_ptr<Mesh>& GetMeshInstance();
     const Mesh* DrawnMesh() const { return own_ ? own_.get() : mesh_.get(); }
 
     static void Reflect(TypeBuilder<MeshFilter>& t);

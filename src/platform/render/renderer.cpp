@@ -12,6 +12,7 @@
 #include "platform/render/gl/shaders.h"
 #include "platform/render/lighting.h"
 #include "platform/render/material.h"
+#include "platform/render/mesh_upload.h"
 #include "platform/render/overlay.h"
 #include "platform/render/texture_upload.h"
 
@@ -83,7 +84,7 @@ struct Program {
 
 struct GpuMesh {
     uint32_t generation = 0;
-    uint64_t version = 0;
+    UploadedMesh uploaded;
     GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
     GLsizei indexCount = 0;
 };
@@ -126,6 +127,7 @@ struct Renderer::Impl {
     OverlayList overlay;
     std::vector<DrawVertex> overlayVertices;
     std::vector<PixelRect> changedLevels;
+    std::vector<float> meshUploadScratch;
     int64_t frames = 0;
 
     ~Impl();
@@ -140,7 +142,7 @@ struct Renderer::Impl {
 };
 
 bool Renderer::Impl::CompilePrograms(std::string& error) {
-    for (const char* name : {"lit", "unlit", "transparent", "mask", "maskColor", "maskShine", "curl"}) {
+    for (const char* name : {"lit", "unlit", "transparent", "mask", "maskColor", "maskShine", "curl", "glossy"}) {
         Program p;
         p.id = Link(gl::MeshShader(name), error);
         if (!p.id) {
@@ -260,43 +262,54 @@ GLuint Renderer::Impl::TextureId(const Texture* texture, const Texture& fallback
 
 const GpuMesh& Renderer::Impl::MeshBuffers(const Mesh& mesh) {
     GpuMesh& gpu = meshes[mesh.HandleSlot()];
-    if (gpu.generation == mesh.HandleGeneration() && gpu.version == mesh.Version()) return gpu;
+    if (gpu.generation != mesh.HandleGeneration()) {
+        gpu.generation = mesh.HandleGeneration();
+        gpu.uploaded = {};
+    }
+    const MeshUpload plan = PlanMeshUpload(mesh, gpu.uploaded);
+    if (plan.kind == MeshUpload::Kind::None) return gpu;
     if (!gpu.vao) {
         GenVertexArrays(1, &gpu.vao);
         GenBuffers(1, &gpu.vertexBuffer);
         GenBuffers(1, &gpu.indexBuffer);
     }
-    gpu.generation = mesh.HandleGeneration();
-    gpu.version = mesh.Version();
     const size_t n = mesh.vertices.size();
-    std::vector<float> data;
-    data.reserve(n * 12);
-    for (size_t i = 0; i < n; ++i) {
-        const Vec3& p = mesh.vertices[i];
-        const Vec3 normal = i < mesh.normals.size() ? mesh.normals[i] : Vec3(0, 1, 0);
-        const Vec2 uv = i < mesh.uv.size() ? mesh.uv[i] : Vec2(0);
-        const Color c = i < mesh.colors.size() ? mesh.colors[i] : Color(1, 1, 1, 1);
-        data.insert(data.end(), {p.x, p.y, p.z, normal.x, normal.y, normal.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
-    }
-    std::vector<uint32_t> indices;
-    indices.reserve(mesh.triangles.size());
-    for (uint32_t index : mesh.triangles) indices.push_back(index < n ? index : 0);
     BindVertexArray(gpu.vao);
     BindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
-    BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
-    BindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
-    BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
-               GL_STATIC_DRAW);
-    const GLsizei stride = 12 * sizeof(float);
-    const int sizes[4] = {3, 3, 2, 4};
-    size_t offset = 0;
-    for (GLuint attribute = 0; attribute < 4; ++attribute) {
-        EnableVertexAttribArray(attribute);
-        VertexAttribPointer(attribute, sizes[attribute], GL_FLOAT, GL_FALSE, stride,
-                            reinterpret_cast<const void*>(offset * sizeof(float)));
-        offset += static_cast<size_t>(sizes[attribute]);
+    std::vector<float>& data = meshUploadScratch;
+    data.clear();
+    if (plan.kind == MeshUpload::Kind::Ranges) {
+        for (int a = 0; a < kVertexAttributeCount; ++a) {
+            const auto attribute = static_cast<VertexAttribute>(a);
+            const VertexRange& range = plan.ranges[a];
+            if (range.Empty()) continue;
+            data.clear();
+            PackAttribute(mesh, attribute, range, data);
+            const size_t offset = AttributeOffset(attribute, n) + size_t(AttributeWidth(attribute)) * range.first;
+            BufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset * sizeof(float)),
+                          static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data());
+        }
+    } else {
+        for (int a = 0; a < kVertexAttributeCount; ++a)
+            PackAttribute(mesh, static_cast<VertexAttribute>(a), {0, static_cast<uint32_t>(n)}, data);
+        BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_DYNAMIC_DRAW);
+        std::vector<uint32_t> indices;
+        indices.reserve(mesh.triangles.size());
+        for (uint32_t index : mesh.triangles) indices.push_back(index < n ? index : 0);
+        BindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
+        BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                   indices.data(), GL_STATIC_DRAW);
+        for (int a = 0; a < kVertexAttributeCount; ++a) {
+            const auto attribute = static_cast<VertexAttribute>(a);
+            EnableVertexAttribArray(static_cast<GLuint>(a));
+            VertexAttribPointer(static_cast<GLuint>(a), AttributeWidth(attribute), GL_FLOAT, GL_FALSE, 0,
+                                reinterpret_cast<const void*>(AttributeOffset(attribute, n) * sizeof(float)));
+        }
+        gpu.indexCount = static_cast<GLsizei>(indices.size());
     }
-    gpu.indexCount = static_cast<GLsizei>(indices.size());
+    gpu.uploaded = {true, n, mesh.triangles.size(), mesh.Version()};
+    // The pending ranges are the renderer's bookkeeping: sent now, so nothing is pending.
+    const_cast<Mesh&>(mesh).ClearPending();
     return gpu;
 }
 

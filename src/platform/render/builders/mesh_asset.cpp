@@ -27,6 +27,12 @@ using Builder = std::function<std::shared_ptr<Mesh>(JsonParams&)>;
 const std::map<std::string, Builder>& Builders() {
     static const std::map<std::string, Builder> builders = {
         {"box", [](JsonParams& p) { return build::Box(Size(p)); }},
+        {"grid",
+         [](JsonParams& p) {
+             const Vec2 size = p.Get<Vec2>("size", {1, 1});
+             if (!(size.x > 0 && size.y > 0)) p.Fail("size", "both sides must be greater than 0");
+             return build::Grid(size, p.AtLeast("columns", 1, 1), p.AtLeast("rows", 1, 1));
+         }},
         {"roundedBox",
          [](JsonParams& p) {
              const Vec3 size = Size(p);

@@ -221,6 +221,20 @@ std::shared_ptr<Mesh> RoundedBox(const Vec3& size, float radius, int segments) {
 
 std::shared_ptr<Mesh> Box(const Vec3& size) { return RoundedBox(size, 0.0f, 1); }
 
+std::shared_ptr<Mesh> Grid(const Vec2& size, int columns, int rows) {
+    MeshWriter w;
+    columns = std::max(1, columns);
+    rows = std::max(1, rows);
+    std::vector<uint32_t> index;
+    for (int r = 0; r <= rows; ++r)
+        for (int c = 0; c <= columns; ++c) {
+            const Vec2 uv(static_cast<float>(c) / columns, static_cast<float>(r) / rows);
+            index.push_back(w.Vertex(Vec3((uv - 0.5f) * size, 0), Vec3(0, 0, 1), uv));
+        }
+    w.Grid(index, rows + 1, columns + 1);
+    return w.mesh;
+}
+
 std::shared_ptr<Mesh> Lathe(const std::vector<Vec2>& profileIn, int sides, float creaseDegrees) {
     MeshWriter w;
     sides = std::max(3, sides);

@@ -21,6 +21,10 @@ std::shared_ptr<Mesh> Box(const Vec3& size);
 // `segments` steps per quarter round. Same uv atlas as Box.
 std::shared_ptr<Mesh> RoundedBox(const Vec3& size, float radius, int segments = 4);
 
+// A flat rectangle of `columns` x `rows` cells in the xy plane, centred, its front facing +z; uv
+// runs 0..1 across it. Vertices go row by row from the bottom-left corner.
+std::shared_ptr<Mesh> Grid(const Vec2& size, int columns, int rows);
+
 // Surface of revolution about the y axis of a profile of (radius, y) points running from the bottom
 // to the top. Points with radius 0 close the ends; otherwise the ends are left open. Corners sharper
 // than `creaseDegrees` get hard normals. u runs around, v along the profile by arc length.

@@ -88,6 +88,16 @@ void main() {
     float highlight = pow(max(dot(n, halfway), 0.0), mix(8.0, 96.0, uGlossiness));
     color += uKeyColor * highlight * mask * uShine;
 #endif
+#ifdef GLOSS
+    // A wet surface: a tight glint and a broad sheen of the key light, a glint of the fill, and
+    // a pale edge at grazing angles, everywhere.
+    float keyFacing = max(dot(n, normalize(uKeyDirection + toViewer)), 0.0);
+    float fillFacing = max(dot(n, normalize(uFillDirection + toViewer)), 0.0);
+    float tight = mix(8.0, 160.0, uGlossiness);
+    float glint = pow(keyFacing, tight) + 0.35 * pow(keyFacing, mix(4.0, 24.0, uGlossiness));
+    float edge = pow(1.0 - clamp(dot(n, toViewer), 0.0, 1.0), 4.0);
+    color += (uKeyColor * glint + uFillColor * pow(fillFacing, tight) + vec3(edge * 0.25)) * uShine;
+#endif
 #else
     vec3 color = look.rgb;
 #endif
@@ -155,6 +165,7 @@ ShaderCode MeshShader(const std::string& name) {
     if (name == "maskColor") defines += "#define MASK_COLOR\n";
     if (name == "maskShine") defines += "#define MASK\n#define SHINE\n";
     if (name == "curl") defines += "#define CURL\n";
+    if (name == "glossy") defines += "#define GLOSS\n";
     return {Header(defines) + kMeshVertex, Header(defines) + kMeshFragment};
 }
 
