@@ -13,6 +13,7 @@ void tapSneakerMechanics::StartMechanics() {
     Mechanics::StartMechanics();
     PoseShoeAtAnchor(0.5f, "StartMoveCamera");
     acceptFrom_ = eng::Engine::Get().NextFrameIndex();
+    pressed = false;  // a step listed twice starts again with no press seen
     myState = State::work;
 }
 
@@ -33,7 +34,8 @@ void tapSneakerMechanics::Update() {
     const eng::Input& input = eng::GetInput();
     if (input.PointerDown()) pressed = true;
     if (input.PointerUp() && pressed) {
-        FinishMechanics();
+        // Win first: the finish may start this very step again (a level can list it twice).
         myState = State::win;
+        FinishMechanics();
     }
 }
