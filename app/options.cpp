@@ -54,7 +54,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--script", o.script, "Scripted pointer input (JSON list of events)")->check(CLI::ExistingFile);
     cli.add_option("--dump-state", o.dumpState, "Write the scene tree as JSON at exit");
     std::vector<std::string> dumps;
-    cli.add_option("--dump-state-at", dumps, "T:FILE, write the scene tree as JSON at second T (repeatable)");
+    cli.add_option("--dump-state-at", dumps, "T:FILE, write the scene tree with every field as JSON at second T (repeatable)");
     cli.add_option("--log", o.logFile, "Copy log lines to this file");
     cli.add_option("--level", o.level, "Play this level asset (a resource path) whatever the save says");
 

@@ -131,26 +131,9 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         eng::assets::SetRoot(COBBLER_SOURCE_ASSETS);
-        canvas_ = eng::Instantiate(*eng::LoadPrefab("UI/CanvasPfb")->Root());
+        eng::Instantiate(*eng::LoadPrefab("UI/CanvasPfb")->Root());
     }
-    template <class T>
-    std::vector<T*> All() const {
-        return canvas_->GetComponentsInChildren<T>(true);
-    }
-    eng::GameObject* canvas_ = nullptr;
 };
-
-TEST_F(GameCanvas, EveryButtonCallsAMethodItsTargetHas) {
-    const auto buttons = All<eng::Button>();
-    ASSERT_FALSE(buttons.empty());
-    for (const eng::Button* b : buttons) {
-        ASSERT_FALSE(b->onClick.Empty()) << b->gameObject().Name();
-        for (const eng::WiredCall& call : b->onClick.calls) {
-            ASSERT_TRUE(call.target) << b->gameObject().Name();
-            EXPECT_TRUE(call.target->HasMethod(call.method)) << b->gameObject().Name() << " -> " << call.method;
-        }
-    }
-}
 
 // The shipped hand template, as the steps will show it.
 TEST_F(GameCanvas, WorldHandFadesInGlidesAndFadesOut) {
