@@ -34,11 +34,6 @@ const eng::Button* VisibleButton(const char* name) {
     return found;
 }
 
-bool NearlySame(const eng::Mat4& a, const eng::Mat4& b) {
-    for (int c = 0; c < 4; ++c)
-        if (glm::distance(a[c], b[c]) > 1e-5f) return false;
-    return true;
-}
 }  // namespace
 
 void DayWatch::Begin(const playerManager& day) { day_ = &day; }
@@ -136,7 +131,8 @@ void Autoplay::PlaySteps(eng::Input& input, double now) {
     }
     if (gesture_ || now < restUntil_) return;
     const Mechanics& step = *shoe.CurrentStep();
-    if (!Looked(cameraStill_ && player_->Ready(step), now, kLookAtStep)) return;
+    const bool ready = player_->Ready(step);  // asked every frame, so its watches see every frame
+    if (!Looked(cameraStill_ && ready, now, kLookAtStep)) return;
     if (std::optional<autoplay::Gesture> next = player_->Next(step)) Touch(*next, now);
 }
 
@@ -159,9 +155,7 @@ void Autoplay::Feed(eng::Input& input, int64_t frame, double time) {
     FeedFinger(input, time);
 
     const eng::Camera* camera = eng::Camera::Main();
-    const std::optional<eng::Mat4> pose = camera ? std::optional(camera->transform().LocalToWorld()) : std::nullopt;
-    cameraStill_ = pose && lastCamera_ && NearlySame(*pose, *lastCamera_);
-    lastCamera_ = pose;
+    cameraStill_ = camera_.Still(camera ? &camera->gameObject() : nullptr);
 
     if (phase_ != Phase::Payout && time - dayStart_ > kDayTimeLimit)
         return Fail(phase_ == Phase::Playing ? "out of time in the step \"" + stepName_ + "\"" : std::string("out of time"));

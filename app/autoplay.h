@@ -85,7 +85,7 @@ private:
 
     double lookStart_ = -1;
     std::optional<eng::Vec2> lastButtonAt_;
-    std::optional<eng::Mat4> lastCamera_;
+    autoplay::StillWatch camera_;
     bool cameraStill_ = false;
 
     std::unique_ptr<autoplay::StepPlayer> player_;

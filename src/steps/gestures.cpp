@@ -79,6 +79,22 @@ std::optional<eng::Vec2> ScreenPointOf(const eng::Vec3& world) {
     return eng::Vec2(p.x, p.y);
 }
 
+std::optional<Gesture> TapWorld(const eng::Vec3& world) {
+    const std::optional<eng::Vec2> pixel = ScreenPointOf(world);
+    if (!pixel) return std::nullopt;
+    return Tap(*pixel);
+}
+
+std::optional<Gesture> DragWorld(const std::vector<eng::Vec3>& path, float seconds) {
+    std::vector<eng::Vec2> pixels;
+    for (const eng::Vec3& p : path) {
+        const std::optional<eng::Vec2> pixel = ScreenPointOf(p);
+        if (!pixel) return std::nullopt;
+        pixels.push_back(*pixel);
+    }
+    return Drag(pixels, seconds);
+}
+
 std::optional<ScreenRect> ScreenBoundsOf(const eng::GameObject& object) {
     const eng::Camera* camera = eng::Camera::Main();
     if (!camera) return std::nullopt;
@@ -109,6 +125,15 @@ bool CameraArrivedAt(const eng::GameObject* anchor) {
     constexpr float kMetres = 1e-3f, kCosHalfAngle = 0.99999f;  // about half a degree
     return glm::distance(at.Position(), target.Position()) < kMetres &&
            std::abs(glm::dot(at.Rotation(), target.Rotation())) > kCosHalfAngle;
+}
+
+bool StillWatch::Still(const eng::GameObject* object) {
+    const std::optional<eng::Mat4> pose = object ? std::optional(object->transform().LocalToWorld()) : std::nullopt;
+    bool still = pose && lastPose_ && watched_ == object;
+    for (int column = 0; still && column < 4; ++column) still = glm::distance((*pose)[column], (*lastPose_)[column]) < 1e-5f;
+    watched_ = object;
+    lastPose_ = pose;
+    return still;
 }
 
 }  // namespace autoplay

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/core/handle.h"
 #include "platform/core/input.h"
 #include "platform/core/math.h"
 #include "platform/ui/widgets.h"
@@ -46,10 +47,25 @@ Gesture Strokes(const ScreenRect& area, int rows, float seconds);
 // Where a world point shows on the screen, through the main camera; nothing when it is behind
 // the camera, off the screen or there is no camera.
 std::optional<eng::Vec2> ScreenPointOf(const eng::Vec3& world);
+// A tap where a world point shows; nothing when it is not on the screen.
+std::optional<Gesture> TapWorld(const eng::Vec3& world);
+// A drag through world points as they show now; nothing when one of them is not on the screen.
+std::optional<Gesture> DragWorld(const std::vector<eng::Vec3>& path, float seconds);
 // The screen rectangle that the meshes of an object and its active descendants cover; nothing
 // when none of them is in front of the camera.
 std::optional<ScreenRect> ScreenBoundsOf(const eng::GameObject& object);
 // The main camera stands at the anchor's world pose (the end of a camera tween onto it).
 bool CameraArrivedAt(const eng::GameObject* anchor);
+
+// Whether an object has kept its world pose since the last look at it: a tool that has come to
+// its place, a camera that has stopped. The first look, and a look at another object, say no.
+class StillWatch {
+public:
+    bool Still(const eng::GameObject* object);
+
+private:
+    eng::Handle<eng::GameObject> watched_;
+    std::optional<eng::Mat4> lastPose_;
+};
 
 }  // namespace autoplay

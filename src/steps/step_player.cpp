@@ -13,7 +13,7 @@ std::unordered_map<std::string, StepPlayerFactory>& Players() {
 }
 }  // namespace
 
-bool StepPlayer::Ready(const Mechanics& step) const { return CameraArrivedAt(step.cameraMechanicsRef.Get()); }
+bool StepPlayer::Ready(const Mechanics& step) { return CameraArrivedAt(step.cameraMechanicsRef.Get()); }
 
 bool RegisterStepPlayer(const std::string& stepClass, StepPlayerFactory make) {
     return Players().emplace(stepClass, std::move(make)).second;

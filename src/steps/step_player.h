@@ -23,8 +23,9 @@ class StepPlayer {
 public:
     virtual ~StepPlayer() = default;
     // The step can be touched now: its view is in place (by default, the camera has arrived at
-    // the step's cameraMechanicsRef) and so is whatever is to be touched (override to add it).
-    virtual bool Ready(const Mechanics& step) const;
+    // the step's cameraMechanicsRef) and so is whatever is to be touched (override to add it,
+    // with a StillWatch on the tool, say). Asked every frame while the autoplay waits.
+    virtual bool Ready(const Mechanics& step);
     // The next gesture, or nothing to wait and be asked again next frame. Asked only when Ready.
     virtual std::optional<Gesture> Next(const Mechanics& step) = 0;
 };
