@@ -10,10 +10,10 @@ void tapSneakerMechanics::Reflect(eng::TypeBuilder<tapSneakerMechanics>& t) {
 ENG_REGISTER(tapSneakerMechanics)
 
 void tapSneakerMechanics::StartMechanics() {
+    pressed = false;  // a step listed twice starts again with no press seen
     Mechanics::StartMechanics();
     PoseShoeAtAnchor(0.5f, "StartMoveCamera");
     acceptFrom_ = eng::Engine::Get().NextFrameIndex();
-    pressed = false;  // a step listed twice starts again with no press seen
     myState = State::work;
 }
 
