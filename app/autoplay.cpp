@@ -6,57 +6,142 @@
 #include "core/level_manager.h"
 #include "core/player_manager.h"
 #include "platform/core/log.h"
-#include "platform/core/screen.h"
+#include "platform/render/camera.h"
+#include "platform/ui/widgets.h"
 #include "repair/mechanics.h"
 #include "repair/repair_object.h"
-#include "steps/sneaker/tap/tap_sneaker_mechanics.h"
-#include "platform/ui/widgets.h"
+#include "steps/step_player.h"
 
 namespace app {
 namespace {
 constexpr double kDayTimeLimit = 300;  // seconds of game time before a day counts as lost
 
-eng::Vec2 ScreenCenter() { return {eng::screen::Width() * 0.5f, eng::screen::Height() * 0.5f}; }
-}  // namespace
+// How long a person looks before acting, in seconds of game time.
+constexpr double kReadStartPage = 1.0;
+constexpr double kLookAtStep = 0.5;
+constexpr double kRestAfterGesture = 0.3;
+constexpr double kWatchWinPage = 1.2;
 
-void Autoplay::Click(eng::Input& input, const eng::Vec2& pixel) {
-    input.QueuePointer({eng::PointerEventKind::Down, pixel});
-    releasePending_ = true;  // released on the next frame, as a finger would
-    releaseAt_ = pixel;
-}
-
-bool Autoplay::PressButton(eng::Input& input, const char* name) {
-    bool pressed = false;
-    // Only what a player sees: an active, interactable button, pressed at the middle of its rectangle.
+const eng::Button* VisibleButton(const char* name) {
+    const eng::Button* found = nullptr;
+    // Only what a player sees: an active, interactable button.
     eng::CurrentScene().ForEachComponent([&](eng::Component& c) {
         auto* button = dynamic_cast<eng::Button*>(&c);
-        if (pressed || !button || button->gameObject().Name() != name || !button->IsActiveAndEnabled() ||
-            !button->interactable)
-            return;
-        const auto* rect = button->gameObject().GetComponent<eng::RectTransform>();
-        if (!rect) return;
-        Click(input, rect->ScreenRect().Center());
-        pressed = true;
+        if (!found && button && button->gameObject().Name() == name && button->IsActiveAndEnabled() && button->interactable &&
+            button->gameObject().GetComponent<eng::RectTransform>())
+            found = button;
     });
-    return pressed;
+    return found;
 }
 
-void Autoplay::PlayStep(eng::Input& input) {
-    const RepairObject* shoe = levelManager::Instance->myRepairObject.Get();
-    Mechanics* step = shoe ? shoe->CurrentStep() : nullptr;
-    if (!step) return;
-    // Each step has its own way of being played; the tap step wants one tap anywhere.
-    if (auto* tap = dynamic_cast<tapSneakerMechanics*>(step); tap && tap->myState == tapSneakerMechanics::State::work) {
-        Click(input, ScreenCenter());
-        waitFrames_ = 20;  // let the shoe settle a moment, as a player would look first
+}  // namespace
+
+void DayWatch::Begin(const playerManager& day) { day_ = &day; }
+bool DayWatch::IsNewDay(const playerManager& current) const { return !(day_ == &current); }
+
+Autoplay::Autoplay(int days, AutoplayWatcher* watcher) : days_(days), watcher_(watcher) {}
+Autoplay::~Autoplay() = default;
+
+void Autoplay::Touch(const autoplay::Gesture& gesture, double now) {
+    gesture_ = gesture;
+    nextEvent_ = 0;
+    gestureStart_ = now;
+    middleTold_ = false;
+    lookStart_ = -1;
+}
+
+void Autoplay::FeedFinger(eng::Input& input, double now) {
+    if (!gesture_) return;
+    const double elapsed = now - gestureStart_;
+    for (; nextEvent_ < gesture_->events.size() && gesture_->events[nextEvent_].at <= elapsed + 1e-9; ++nextEvent_) {
+        const eng::PointerEvent& e = gesture_->events[nextEvent_].pointer;
+        input.QueuePointer(e);
+        fingerDown_ = e.kind != eng::PointerEventKind::Up;
+        fingerAt_ = e.position;
+    }
+    if (phase_ == Phase::Playing && stepPosition_ >= 0 && !middleTold_ && elapsed >= gesture_->Duration() * 0.5) {
+        middleTold_ = true;
+        Tell(AutoplayMoment::Kind::GestureMiddle, stepPosition_ + 1, stepName_);
+    }
+    if (nextEvent_ >= gesture_->events.size()) {
+        gesture_.reset();
+        restUntil_ = now + kRestAfterGesture;
     }
 }
 
-void Autoplay::FinishDay(double time) {
+void Autoplay::LiftFinger(eng::Input& input) {
+    if (fingerDown_) input.QueuePointer({eng::PointerEventKind::Up, fingerAt_});
+    fingerDown_ = false;
+    gesture_.reset();
+}
+
+bool Autoplay::Looked(bool settled, double now, double seconds) {
+    if (!settled) {
+        lookStart_ = -1;
+        return false;
+    }
+    if (lookStart_ < 0) lookStart_ = now;
+    return now - lookStart_ >= seconds;
+}
+
+bool Autoplay::PressWhenSettled(const char* name, double now, double lookSeconds) {
+    const eng::Button* button = VisibleButton(name);
+    const std::optional<eng::Vec2> at =
+        button ? std::optional(button->gameObject().GetComponent<eng::RectTransform>()->ScreenRect().Center()) : std::nullopt;
+    const bool still = at && lastButtonAt_ && glm::distance(*at, *lastButtonAt_) < 0.5f;
+    lastButtonAt_ = at;
+    if (!Looked(still && cameraStill_, now, lookSeconds)) return false;
+    Touch(autoplay::Tap(*at), now);
+    lastButtonAt_.reset();
+    return true;
+}
+
+void Autoplay::Tell(AutoplayMoment::Kind kind, int step, const std::string& stepName) {
+    if (watcher_) watcher_->OnMoment({kind, day_, step, stepName});
+}
+
+void Autoplay::StartDay(double now) {
+    const levelManager& level = *levelManager::Instance;
+    const playerManager& player = *playerManager::Instance;
+    dayWatch_.Begin(player);
+    day_ = player.mainLevel + 1;
+    customer_ = level.myCharacter->gameObject().Name();
+    shoe_ = level.myRepairObject->gameObject().Name();
+    steps_ = level.myRepairObject->SequenceLength();
+    stepPosition_ = -1;
+    player_.reset();
+}
+
+void Autoplay::PlaySteps(eng::Input& input, double now) {
+    const RepairObject& shoe = *levelManager::Instance->myRepairObject;
+    if (shoe.seqArrNumb != stepPosition_) {
+        // The step before has finished (the next one, if any, has just begun).
+        LiftFinger(input);
+        if (stepPosition_ >= 0) Tell(AutoplayMoment::Kind::StepEnd, stepPosition_ + 1, stepName_);
+        stepPosition_ = shoe.seqArrNumb;
+        lookStart_ = -1;
+        const Mechanics* step = shoe.CurrentStep();
+        if (!step) {
+            phase_ = Phase::WinPage;
+            return;
+        }
+        stepName_ = step->gameObject().Name();
+        player_ = autoplay::CreateStepPlayer(*step);
+        if (!player_) return Fail("no autoplay player for the step \"" + stepName_ + "\" (" + step->Type().name + ")");
+    }
+    if (gesture_ || now < restUntil_) return;
+    const Mechanics& step = *shoe.CurrentStep();
+    const bool ready = player_->Ready(step);  // asked every frame, so its watches see every frame
+    if (!Looked(cameraStill_ && ready, now, kLookAtStep)) return;
+    if (std::optional<autoplay::Gesture> next = player_->Next(step)) Touch(*next, now);
+}
+
+void Autoplay::FinishDay(double now) {
     ++won_;
     std::printf("DAY %d: customer %s, shoe %s, steps %d, %.2f s, money %d\n", day_, customer_.c_str(), shoe_.c_str(),
-                steps_, time - dayStart_, playerManager::Instance->money);
+                steps_, now - dayStart_, playerManager::Instance->money);
     std::fflush(stdout);
+    dayStart_ = now;
     if (won_ >= days_) done_ = true;
 }
 
@@ -67,43 +152,39 @@ void Autoplay::Fail(const std::string& why) {
 
 void Autoplay::Feed(eng::Input& input, int64_t frame, double time) {
     if (done_) return;
-    if (releasePending_) {
-        input.QueuePointer({eng::PointerEventKind::Up, releaseAt_});
-        releasePending_ = false;
-        return;
-    }
-    if (waitFrames_ > 0) {
-        --waitFrames_;
-        return;
-    }
-    if (phase_ != Phase::WaitForNextDay && time - dayStart_ > kDayTimeLimit) return Fail("out of time");
+    FeedFinger(input, time);
 
-    levelManager* level = levelManager::Instance.Get();
-    playerManager* player = playerManager::Instance.Get();
-    if (!level || !player) return;
+    const eng::Camera* camera = eng::Camera::Main();
+    cameraStill_ = camera_.Still(camera ? &camera->gameObject() : nullptr);
+
+    if (phase_ != Phase::Payout && time - dayStart_ > kDayTimeLimit)
+        return Fail(phase_ == Phase::Playing ? "out of time in the step \"" + stepName_ + "\"" : std::string("out of time"));
+
+    const levelManager* level = levelManager::Instance.Get();
+    const playerManager* player = playerManager::Instance.Get();
+    if (!level || !player || !level->myRepairObject) return;  // the day's scene is still loading
     switch (phase_) {
-        case Phase::WaitForNextDay:
-            if (player == dayScene_ || !level->myRepairObject) return;  // the next day has read the save
-            FinishDay(time);
-            phase_ = Phase::WaitForStart;
-            dayStart_ = time;
-            return;
-        case Phase::WaitForStart:
-            if (!level->myRepairObject || !PressButton(input, "StartButton")) return;
-            dayScene_ = player;
-            day_ = player->mainLevel + 1;
-            customer_ = level->myCharacter->gameObject().Name();
-            shoe_ = level->myRepairObject->gameObject().Name();
-            steps_ = level->myRepairObject->SequenceLength();
+        case Phase::StartPage:
+            if (gesture_ || !PressWhenSettled("StartButton", time, kReadStartPage)) return;
+            StartDay(time);
+            Tell(AutoplayMoment::Kind::StartPage);
             phase_ = Phase::Playing;
             return;
         case Phase::Playing:
-            if (level->myRepairObject->CurrentStep()) return PlayStep(input);
-            phase_ = Phase::WaitForContinue;
-            waitFrames_ = 30;  // the shoe flies back first
+            if (gesture_ && stepPosition_ < 0) return;  // Start is still being pressed
+            return PlaySteps(input, time);
+        case Phase::WinPage:
+            if (gesture_) return;
+            if (PressWhenSettled("ContinueButton", time, kWatchWinPage)) {
+                // Told before the press, but the frame drawn last is still the settled page.
+                Tell(AutoplayMoment::Kind::WinPage);
+                phase_ = Phase::Payout;
+            }
             return;
-        case Phase::WaitForContinue:
-            if (PressButton(input, "ContinueButton")) phase_ = Phase::WaitForNextDay;
+        case Phase::Payout:
+            if (!dayWatch_.IsNewDay(*player)) return;  // the payout runs, then the next day loads
+            FinishDay(time);
+            phase_ = Phase::StartPage;
             return;
     }
 }

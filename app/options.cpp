@@ -20,6 +20,23 @@ bool ParseTimePair(const std::string& text, double& a, double& b) {
         return false;
     }
 }
+
+// "T:FILE" with T seconds >= 0.
+TimedFile ParseTimedFile(const std::string& text, const std::string& option) {
+    const size_t colon = text.find(':');
+    TimedFile r;
+    try {
+        size_t used = 0;
+        if (colon == std::string::npos) throw std::invalid_argument(text);
+        r.time = std::stod(text.substr(0, colon), &used);
+        if (used != colon || r.time < 0) throw std::invalid_argument(text);
+    } catch (const std::logic_error&) {
+        throw CLI::ValidationError(option, "expected T:FILE, got " + text);
+    }
+    r.file = text.substr(colon + 1);
+    if (r.file.empty()) throw CLI::ValidationError(option, "expected T:FILE, got " + text);
+    return r;
+}
 }  // namespace
 
 std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
@@ -36,7 +53,10 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--assets", o.assetsDir, "Assets folder (holds Resources/ and Scenes/)");
     cli.add_option("--script", o.script, "Scripted pointer input (JSON list of events)")->check(CLI::ExistingFile);
     cli.add_option("--dump-state", o.dumpState, "Write the scene tree as JSON at exit");
+    std::vector<std::string> dumps;
+    cli.add_option("--dump-state-at", dumps, "T:FILE, write the scene tree with every field as JSON at second T (repeatable)");
     cli.add_option("--log", o.logFile, "Copy log lines to this file");
+    cli.add_option("--level", o.level, "Play this level asset (a resource path) whatever the save says");
 
     cli.add_flag("--render", o.render, "Headless: draw every frame offscreen");
     std::vector<std::string> shots;
@@ -44,6 +64,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     std::string size;
     cli.add_option("--size", size, "Window size WxH (default 540x960)");
     cli.add_flag("--fullscreen", o.fullscreen, "Open the window full screen");
+    cli.add_option("--msaa", o.msaa, "Samples per pixel of the drawn frame: 0, 2 or 4")
+        ->check(CLI::IsMember({0, 2, 4}))
+        ->capture_default_str();
 
     cli.add_option("--haptics", o.haptics, "Vibration backend")->check(CLI::IsMember({"off", "log", "rumble"}))
         ->capture_default_str();
@@ -52,24 +75,17 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
 
     cli.add_flag("--autoplay", o.autoplay, "Play by itself through pointer input, as a player would");
     cli.add_option("--days", o.days, "With --autoplay: days to play")->check(CLI::PositiveNumber);
+    auto* tour = cli.add_option("--tour", o.tourDir,
+                                "With --autoplay: write PNGs of each day's start page, the middle and end of every step "
+                                "and the win page into DIR, and a contact sheet of them all");
     cli.add_flag("--dev", o.dev, "Show developer aids");
 
     try {
         cli.parse(argc, argv);
-        for (const std::string& s : shots) {
-            const size_t colon = s.find(':');
-            ScreenshotRequest r;
-            try {
-                size_t used = 0;
-                r.time = std::stod(s.substr(0, colon), &used);
-                if (colon == std::string::npos || used != colon || r.time < 0) throw CLI::ValidationError("--screenshot-at", s);
-            } catch (const std::logic_error&) {
-                throw CLI::ValidationError("--screenshot-at", "expected T:FILE, got " + s);
-            }
-            r.file = s.substr(colon + 1);
-            if (r.file.empty()) throw CLI::ValidationError("--screenshot-at", "expected T:FILE, got " + s);
-            o.screenshots.push_back(r);
-        }
+        for (const std::string& s : shots) o.screenshots.push_back(ParseTimedFile(s, "--screenshot-at"));
+        for (const std::string& s : dumps) o.dumps.push_back(ParseTimedFile(s, "--dump-state-at"));
+        if (tour->count() > 0 && (!o.autoplay || o.tourDir.empty()))
+            throw CLI::ValidationError("--tour", "expected a folder, with --autoplay");
         if (!size.empty()) {
             if (std::sscanf(size.c_str(), "%dx%d", &o.width, &o.height) != 2 || o.width < 64 || o.height < 64)
                 throw CLI::ValidationError("--size", "expected WxH, got " + size);

@@ -7,7 +7,8 @@
 
 namespace app {
 
-struct ScreenshotRequest {
+// A file to write at second `time` of game time (a screenshot, a state dump).
+struct TimedFile {
     double time = 0;
     std::string file;
 };
@@ -23,13 +24,16 @@ struct Options {
     std::string assetsDir;
     std::string script;
     std::string dumpState;
+    std::vector<TimedFile> dumps;
     std::string logFile;
+    std::string level;  // a level asset to play whatever the save says
 
     // Drawing.
     bool render = false;
-    std::vector<ScreenshotRequest> screenshots;
+    std::vector<TimedFile> screenshots;
     int width = 540, height = 960;
     bool fullscreen = false;
+    int msaa = 4;  // samples per pixel: 0, 2 or 4
 
     // Outside services.
     std::string haptics = "log";  // off | log | rumble
@@ -38,6 +42,7 @@ struct Options {
     // Playing by itself, and developer aids.
     bool autoplay = false;
     int days = 1;
+    std::string tourDir;  // with autoplay: pictures of every page and step
     bool dev = false;
 };
 

@@ -9,6 +9,7 @@
 #include "platform/render/display.h"
 #include "platform/render/renderer.h"
 #include "platform/render/screenshot.h"
+#include "timed_files.h"
 #include "window_input.h"
 
 namespace app {
@@ -21,19 +22,14 @@ constexpr int kHeadlessWidth = 1080, kHeadlessHeight = 1920;
 class DrawingPresenter : public Presenter {
 public:
     DrawingPresenter(std::unique_ptr<eng::Display> display, std::unique_ptr<eng::Renderer> renderer,
-                     std::vector<ScreenshotRequest> shots)
+                     std::vector<TimedFile> shots)
         : display_(std::move(display)), renderer_(std::move(renderer)), shots_(std::move(shots)) {
-        std::stable_sort(shots_.begin(), shots_.end(),
-                         [](const ScreenshotRequest& a, const ScreenshotRequest& b) { return a.time < b.time; });
         UpdateScreenSize();
         eng::Engine::Get().AddSystem(eng::FramePhase::Render, renderer_.get());
         lastCounter_ = SDL_GetPerformanceCounter();
     }
     ~DrawingPresenter() override {
         eng::Engine::Get().RemoveSystem(renderer_.get());
-        for (size_t i = nextShot_; i < shots_.size(); ++i)
-            eng::LogWarning("no frame reached second " + std::to_string(shots_[i].time) + ": " + shots_[i].file +
-                            " was not written");
         renderer_.reset();  // before its context goes
     }
 
@@ -52,12 +48,7 @@ public:
     }
 
     bool EndFrame(double time) override {
-        bool ok = true;
-        // A frame counts as second T once its time reaches T (allowing for float steps).
-        while (nextShot_ < shots_.size() && time + 1e-6 >= shots_[nextShot_].time) {
-            ok = WriteShot(shots_[nextShot_].file) && ok;
-            ++nextShot_;
-        }
+        const bool ok = shots_.WriteDue(time, [&](const std::string& file) { return WriteShot(file); });
         if (!display_->Offscreen()) {
             int w = 0, h = 0;
             display_->DrawableSize(w, h);
@@ -65,6 +56,11 @@ public:
             display_->Present();
         }
         return ok;
+    }
+
+    bool ReadFrame(std::vector<eng::Rgba8>& pixels, int& width, int& height) override {
+        renderer_->ReadPixels(pixels, width, height);
+        return width > 0 && height > 0;
     }
 
 private:
@@ -86,17 +82,21 @@ private:
 
     std::unique_ptr<eng::Display> display_;
     std::unique_ptr<eng::Renderer> renderer_;
-    std::vector<ScreenshotRequest> shots_;
-    size_t nextShot_ = 0;
+    TimedFiles shots_;
     std::vector<eng::Rgba8> pixels_;
     WindowInput input_;
     uint64_t lastCounter_ = 0;
 };
+
+
+// A window, headless rendering, screenshots or a tour draw frames.
+bool Draws(const Options& options) {
+    return !options.headless || options.render || !options.screenshots.empty() || !options.tourDir.empty();
+}
 }  // namespace
 
 std::unique_ptr<Presenter> CreatePresenter(const Options& options, std::string& error) {
-    const bool draws = !options.headless || options.render || !options.screenshots.empty();
-    if (!draws) return std::make_unique<Presenter>();  // no GL at all
+    if (!Draws(options)) return std::make_unique<Presenter>();  // no GL at all
 
     eng::DisplayOptions display;
     display.offscreen = options.headless;
@@ -105,7 +105,9 @@ std::unique_ptr<Presenter> CreatePresenter(const Options& options, std::string& 
     display.fullscreen = options.fullscreen;
     auto opened = eng::Display::Open(display, error);
     if (!opened) return nullptr;
-    auto renderer = eng::Renderer::Create({}, error);
+    eng::RendererOptions drawing;
+    drawing.samples = options.msaa;
+    auto renderer = eng::Renderer::Create(drawing, error);
     if (!renderer) return nullptr;
     return std::make_unique<DrawingPresenter>(std::move(opened), std::move(renderer), options.screenshots);
 }

@@ -5,6 +5,7 @@
 
 #include "options.h"
 #include "platform/core/engine.h"
+#include "platform/render/texture.h"
 
 namespace app {
 
@@ -17,6 +18,8 @@ public:
     virtual float FrameTime() { return 1.0f / 60.0f; }
     // After each frame (the engine has drawn it): show it, take screenshots that are due.
     virtual bool EndFrame(double time) { return true; }
+    // The frame drawn last, rows from the bottom; false when nothing is drawn.
+    virtual bool ReadFrame(std::vector<eng::Rgba8>& pixels, int& width, int& height) { return false; }
 };
 
 // A window, or headless drawing with --render, or nothing. Null with `error` set on failure.

@@ -10,9 +10,13 @@
 #include "platform/services/haptics.h"
 #include "platform/services/social.h"
 #include "autoplay.h"
+#include "core/level_data.h"
+#include "core/level_manager.h"
 #include "devaids/developer_mode.h"
 #include "presenter.h"
 #include "script_input.h"
+#include "timed_files.h"
+#include "tour.h"
 
 namespace app {
 
@@ -28,7 +32,9 @@ bool WriteDump(const std::string& file) {
     doc["frame"] = engine.FrameCount();
     doc["time"] = engine.Time();
     doc["objects"] = engine.GetScene().Dump();
-    return eng::files::WriteAll(file, doc.dump(1));
+    if (eng::files::WriteAll(file, doc.dump(1))) return true;
+    eng::LogError("cannot write " + file);
+    return false;
 }
 }  // namespace
 
@@ -50,23 +56,38 @@ int Run(const Options& options) {
     devaids::SetEnabled(options.dev);
     if (options.sdkOverlay) eng::social::ScheduleOverlay(options.sdkOverlay->first, options.sdkOverlay->second);
 
+    if (!options.tourDir.empty() && !eng::files::EnsureFolder(options.tourDir)) {
+        eng::LogError("cannot create the tour folder " + options.tourDir);
+        return kExitBadInput;
+    }
+
     std::unique_ptr<ScriptInput> script;
+    std::unique_ptr<Presenter> presenter;
+    std::unique_ptr<Tour> tour;
     std::unique_ptr<Autoplay> autoplay;
+    TimedFiles dumps(options.dumps);
     std::string error;
     int exitCode = kExitOk;
     try {
+        if (!options.level.empty())
+            levelManager::PlayOnly(std::static_pointer_cast<levelSO>(
+                eng::assets::LoadOrThrow(levelSO::StaticType(), options.level)));
         if (!options.script.empty()) {
             script = std::make_unique<ScriptInput>(ScriptInput::FromFile(options.script));
             engine.AddInputSource(script.get());
         }
-        if (options.autoplay) {
-            autoplay = std::make_unique<Autoplay>(options.days);
-            engine.AddInputSource(autoplay.get());
-        }
-        auto presenter = CreatePresenter(options, error);
+        presenter = CreatePresenter(options, error);
         if (!presenter) {
             eng::LogError(error);
             return kExitBadInput;
+        }
+        if (!options.tourDir.empty())
+            tour = std::make_unique<Tour>(options.tourDir, [&presenter](FramePixels& frame) {
+                return presenter->ReadFrame(frame.pixels, frame.width, frame.height);
+            });
+        if (options.autoplay) {
+            autoplay = std::make_unique<Autoplay>(options.days, tour.get());
+            engine.AddInputSource(autoplay.get());
         }
         engine.LoadSceneNow(options.scene);
 
@@ -78,7 +99,8 @@ int Run(const Options& options) {
             if (!presenter->PollEvents(engine.GetInput())) break;
             const float dt = fixedStep ? static_cast<float>(options.dt) : presenter->FrameTime();
             engine.RunFrame(dt);
-            if (!presenter->EndFrame(engine.Time())) {
+            const bool dumped = dumps.WriteDue(engine.Time(), WriteDump);
+            if (!presenter->EndFrame(engine.Time()) || !dumped) {
                 exitCode = kExitBadInput;
                 break;
             }
@@ -88,16 +110,16 @@ int Run(const Options& options) {
         exitCode = kExitBadInput;
     }
 
-    if (!options.dumpState.empty() && !WriteDump(options.dumpState)) {
-        eng::LogError("cannot write " + options.dumpState);
-        exitCode = kExitBadInput;
-    }
+    if (!options.dumpState.empty() && !WriteDump(options.dumpState)) exitCode = kExitBadInput;
+    if (tour && !tour->Finish()) exitCode = kExitBadInput;
     if (script) engine.RemoveInputSource(script.get());
     if (autoplay) {
         engine.RemoveInputSource(autoplay.get());
         if (exitCode == kExitOk && !autoplay->Succeeded()) exitCode = kExitLostDay;
     }
+    levelManager::PlayOnly(nullptr);
     engine.Shutdown();
+    presenter.reset();  // after the scene: the renderer goes with its context
     return exitCode;
 }
 

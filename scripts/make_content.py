@@ -1,11 +1,15 @@
 #!/usr/bin/env python3
-"""Writes the game's 3D content as JSON assets: meshes, materials, clips and the templates of the
-customers, shoes (their Model subtree only), box, effects, hint hand and shop furniture.
+"""Writes the game's 3D content as JSON assets: meshes, materials, clips, the customers, the box,
+the confetti, the shop furniture, and the models of the shoes and of the circle effect.
 
 The shapes are computed here (shoe outlines, lofts, arcs) so the numbers stay consistent with each
-other; rerun after changing them:  python3 scripts/make_content.py
-Shoe templates keep every member except their "Model" child, which is rebuilt.
+other; rerun after changing them:  python3 scripts/make_content.py [--out FOLDER]
+
+Every file it writes belongs to it, whole: edit this script, never its output. Hand-written files
+pull the generated models in with "prefab" (the shoe templates, the circle effect) and are never
+touched here. A test reruns the script into a temporary folder and compares.
 """
+import argparse
 import json
 import math
 import os
@@ -38,7 +42,7 @@ def write(path, doc):
         f.write(dumps(doc))
 
 
-# ---------------------------------------------------------------- palette (LOOK.md)
+# ---------------------------------------------------------------- palette (docs/look.md)
 CREAM = [0.96, 0.91, 0.82, 1]
 SAGE = [0.62, 0.72, 0.60, 1]
 WOOD = [0.70, 0.48, 0.30, 1]
@@ -99,13 +103,10 @@ MATERIALS = {
     "Shoes/SoleNew": lit([0.36, 0.24, 0.15, 1]),
     "Shoes/Nail": lit([0.74, 0.74, 0.77, 1]),
     "Shoes/LeatherLace": lit([0.26, 0.17, 0.11, 1]),
-    # box, hint hand, effects
+    # box, effects
     "Props/BoxTeal": lit(TEAL),
     "Props/BoxLid": lit(CORAL),
     "Props/BoxBand": lit([0.98, 0.95, 0.88, 1]),
-    "Props/HandWhite": lit([1, 1, 1, 1]),
-    "Props/HandShadow": {"type": "Material", "shader": "transparent",
-                         "properties": {"_Color": [0.25, 0.2, 0.2, 0.28]}},
     "Props/Ring": unlit([1.0, 0.92, 0.55, 1]),
     # customers: the eight slots of each kind, in slot order (see CHARACTER_SLOTS)
     "Man/Skin": lit([1.0, 0.80, 0.66, 1]),
@@ -309,7 +310,7 @@ def sneaker_model():
         clumps.append(obj("Clump%d" % i, dirt, ["Shoes/Dirt"], position=[SNEAKER.x(s), -0.002, side * SNEAKER.hw(s)],
                           euler=[0, 37 * i, 0], scale=[size * 1.3, size * 0.55, size]))
     parts.append(group("Dirt", clumps))
-    return group("Model", parts, id="model")
+    return group("Model", parts)
 
 
 def derby_model():
@@ -355,22 +356,20 @@ def derby_model():
     ]
     new_heel = obj("HeelNewModel", heel_new, ["Shoes/HeelNew"], position=[0, DERBY_HEEL / 2, 0], euler=[90, 0, 0])
     new_sole = obj("SoleNewModel", new_sole, ["Shoes/SoleNew"], position=[0, DERBY_HEEL + DERBY_SOLE / 2, 0], euler=[90, 0, 0])
-    return group("Model", parts, id="model"), new_heel, new_sole
+    return group("Model", parts), new_heel, new_sole
 
 
-def patch_shoe(path, model, heel_new=None, sole_new=None):
-    full = os.path.join(ROOT, path + ".json")
-    with open(full) as f:
-        doc = json.load(f)
-    children = doc["root"]["children"]
-    for i, c in enumerate(children):
-        if c.get("name") == "Model":
-            children[i] = model
-        elif c.get("id") == "heelNew" and heel_new:
-            c["children"] = [heel_new]
-        elif c.get("id") == "soleNew" and sole_new:
-            c["children"] = [sole_new]
-    write(path, doc)
+def template(path, root):
+    write(path, {"type": "Prefab", "root": root})
+
+
+def shoe_models():
+    # The shoe templates themselves are hand-written; they pull these in.
+    template("Prefab/Models/Shoes/SneakerModelPfb", sneaker_model())
+    model, heel_new, sole_new = derby_model()
+    template("Prefab/Models/Shoes/DerbyModelPfb", model)
+    template("Prefab/Models/Shoes/DerbyHeelNewPfb", heel_new)
+    template("Prefab/Models/Shoes/DerbySoleNewPfb", sole_new)
 
 
 # ---------------------------------------------------------------- customers
@@ -559,7 +558,8 @@ def circle_effect():
                     {"type": "ParticleSystem", "rate": 120, "lifetime": 0.35, "speed": 0.35, "spread": 80,
                      "startSize": 0.018, "endSize": 0.0, "maxParticles": 40,
                      "startColor": [1.0, 0.86, 0.40, 1], "endTint": [1, 0.7, 0.5, 0]}]}]}
-    write("Prefab/FX/CircleParticlePfb", {"type": "Prefab", "root": root})
+    # Prefab/FX/CircleParticlePfb is hand-written around this model: it adds the effect's lifetime.
+    template("Prefab/Models/FX/CircleParticleModelPfb", root)
 
 
 def confetti():
@@ -575,25 +575,6 @@ def confetti():
                                            "gravity": 0.22, "maxParticles": 60, "startColor": c,
                                            "endTint": [1, 1, 1, 0.4]}]})
     write("Prefab/FX/ConfettiPfb", {"type": "Prefab", "root": {"name": "Confetti", "children": bursts}})
-
-
-def hint_hand():
-    palm = mesh("Props/HandPalm", builder="roundedBox", size=[0.09, 0.1, 0.035], radius=0.016, segments=3)
-    finger = mesh("Props/HandFinger", builder="capsule", radius=0.013, height=0.075, sides=12, capRings=3)
-    knuckle = mesh("Props/HandKnuckle", builder="capsule", radius=0.013, height=0.04, sides=10, capRings=3)
-    shadow = mesh("Props/HandShadow", builder="roundedBox", size=[0.1, 0.16, 0.004], radius=0.002, segments=1)
-    # The tip of the index finger is the hand's origin: that is the point it shows.
-    parts = [
-        obj("Index", finger, ["Props/HandWhite"], position=[0, -0.036, 0]),
-        obj("Palm", palm, ["Props/HandWhite"], position=[0.022, -0.12, 0]),
-        obj("Thumb", knuckle, ["Props/HandWhite"], position=[-0.03, -0.11, -0.006], euler=[0, 0, 50]),
-        obj("Middle", knuckle, ["Props/HandWhite"], position=[0.018, -0.075, -0.012], euler=[90, 0, 0]),
-        obj("Ring", knuckle, ["Props/HandWhite"], position=[0.04, -0.08, -0.012], euler=[90, 0, 0]),
-        obj("Little", knuckle, ["Props/HandWhite"], position=[0.06, -0.088, -0.012], euler=[90, 0, 0]),
-        obj("Shadow", shadow, ["Props/HandShadow"], position=[0.03, -0.1, 0.03], euler=[0, 0, -12]),
-    ]
-    root = {"name": "HandWorld", "children": [group("HandSprite", parts, euler=[0, 0, -20])]}
-    write("Prefab/handWorldPfb", {"type": "Prefab", "root": root})
 
 
 # ---------------------------------------------------------------- shop furniture
@@ -706,20 +687,20 @@ def shop():
 
 
 def main():
+    global ROOT
+    parser = argparse.ArgumentParser(description="Writes the generated content assets.")
+    parser.add_argument("--out", default=ROOT, help="the Resources folder to write into (default: the game's own)")
+    ROOT = parser.parse_args().out
     for name, m in MATERIALS.items():
         write("Materials/" + name, m)
     for name, t in TEXTURES.items():
         write("Materials/" + name, t)
-    patch_shoe("Prefab/Shoes/SneakerPfb", sneaker_model())
-    patch_shoe("Prefab/TestSneakersPfb", sneaker_model())
-    model, heel_new, sole_new = derby_model()
-    patch_shoe("Prefab/Shoes/OldShoePfb", model, heel_new, sole_new)
+    shoe_models()
     character("Man")
     character("Woman")
     box()
     circle_effect()
     confetti()
-    hint_hand()
     shop()
     for name, m in MESHES.items():
         write("Meshes/" + name, m)

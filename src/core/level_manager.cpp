@@ -43,7 +43,9 @@ std::shared_ptr<levelSO> levelManager::GetRandomLevel() const {
 
 void levelManager::LoadLevel() {
     using GM = gameplayManager;
-    if (debugLevel) {
+    if (playOnly_) {
+        curentLevel = playOnly_;
+    } else if (debugLevel) {
         curentLevel = debugLevelSO;
     } else {
         const int index = playerManager::Instance->mainLevel;

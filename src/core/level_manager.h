@@ -31,6 +31,9 @@ public:
     std::shared_ptr<levelSO> GetRandomLevel() const;
     void FinishLevelFunc(int mon);
     void LooseLevelFunc();
+    // From now on every level load plays this level, whatever the save or the debug level say
+    // (the program's --level); null gives the choice back.
+    static void PlayOnly(std::shared_ptr<levelSO> level) { playOnly_ = std::move(level); }
 
     static void Reflect(eng::TypeBuilder<levelManager>& t);
 
@@ -38,4 +41,5 @@ private:
     void LoadLevel();
     void FinishRepairObject();
     std::shared_ptr<eng::Prefab> shoesPrefab;
+    static inline std::shared_ptr<levelSO> playOnly_;
 };

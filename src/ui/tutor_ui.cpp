@@ -76,6 +76,9 @@ void tutorUI::ActivateWorldHandTutor(const eng::Vec3& startPosition, const eng::
     handScale = hScale;
     moveTime = handTime;
     worldTutorIsActive = true;
+    // One hand at a time: a new hint replaces the one still gliding.
+    if (eng::GameObject* previous = handObject.Get()) eng::Destroy(previous);
+    handObject = nullptr;
     if (!handPrefab || !handPrefab->Root()) return;
     eng::GameObject* hand = eng::Instantiate(*handPrefab->Root());
     hand->transform().SetPosition(startPosition);

@@ -97,6 +97,8 @@ void uiManager::GenerateCircleEffect(const eng::Vec3& pos) {
 void uiManager::ActivateColorSelection(const std::vector<eng::Color>& colors) {
     SetActive(colorSelectionObj, true);
     _colorSelectionUi->SetValues(colors);
+    // Once per panel, however often it opens.
+    _colorSelectionUi->OnFinishSelectColor.Unsubscribe(this, &uiManager::FinishColorSelection);
     _colorSelectionUi->OnFinishSelectColor.Subscribe(this, &uiManager::FinishColorSelection);
 }
 

@@ -45,6 +45,20 @@ TEST_F(Program, DumpsTheSceneTreeAtExit) {
     EXPECT_EQ(effect["localPosition"], eng::Json::parse("[0.0, 0.0, 1.0]"));
 }
 
+TEST_F(Program, DumpsTheStateAtSecondsOfGameTime) {
+    WriteAsset("Scenes/Game.json", R"({"type": "Scene", "objects": [{"name": "Camera", "components": [{"type": "Camera"}]}]})");
+    ASSERT_EQ(RunCobbler("--frames 90 --dt 0.02 --dump-state-at 1:" + DataPath("late.json") + " --dump-state-at 0.5:" +
+                         DataPath("early.json")),
+              0);
+    for (auto [file, frame] : {std::pair{"early.json", 24}, {"late.json", 49}}) {
+        const auto text = eng::files::ReadAll(DataPath(file));
+        ASSERT_TRUE(text) << file;
+        const auto doc = eng::Json::parse(*text);
+        EXPECT_EQ(doc["frame"], frame + 1) << file;  // frames completed when the frame reaching T ends
+        EXPECT_EQ(doc["objects"][0]["name"], "Camera");
+    }
+}
+
 TEST_F(Program, BadInputStopsWithExitCodeTwoAndNamesTheFileAndField) {
     WriteAsset("Scenes/Game.json", R"({"type": "Scene", "objects": [{"name": "a", "components": [{"type": "Camera", "fov": 1}]}]})");
     std::string output;
@@ -58,6 +72,23 @@ TEST_F(Program, BadInputStopsWithExitCodeTwoAndNamesTheFileAndField) {
     WriteAsset("script.json", R"([{"frame": 1, "down": true, "x": 1}])");
     EXPECT_EQ(RunCobbler("--frames 5 --script " + AssetPath("script.json"), &output), 2);
     EXPECT_NE(output.find("script.json: [0]: an event needs a number \"y\""), std::string::npos) << output;
+
+    EXPECT_EQ(RunCobbler("--frames 5 --level SO/Levels/Missing", &output), 2);
+    EXPECT_NE(output.find("SO/Levels/Missing.json"), std::string::npos) << output;
+}
+
+TEST_F(Program, RefusesOptionsOutOfTheirRangeNamingThem) {
+    struct Case {
+        const char* args;
+        const char* named;
+    };
+    for (const Case& c : {Case{"--msaa 3", "--msaa"}, {"--tour out", "--tour"} /* needs --autoplay */,
+                          {"--autoplay --tour ''", "--tour"}, {"--dump-state-at 1", "--dump-state-at"},
+                          {"--dump-state-at -1:x.json", "--dump-state-at"}}) {
+        std::string output;
+        EXPECT_NE(RunCobbler(std::string("--frames 1 ") + c.args, &output), 0) << c.args;
+        EXPECT_NE(output.find(c.named), std::string::npos) << c.args << "\n" << output;
+    }
 }
 
 TEST(ScriptInput, FeedsEventsByFrameAndTimeWithSameFramePressAndRelease) {

@@ -1,10 +1,16 @@
-// The program plays whole days of the real game content by pointer input alone.
+// The program plays whole days of the real game content by pointer input alone, and every step
+// alone through its level.
 #include <gmock/gmock.h>
+#include <stb/stb_image.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <new>
 #include <sys/wait.h>
 
+#include "autoplay.h"
 #include "core/level_data.h"
+#include "core/player_manager.h"
 #include "platform/core/assets.h"
 #include "support/engine_fixture.h"
 
@@ -12,9 +18,9 @@ namespace {
 
 class AutoplayProgram : public testing_support::EngineTest {
 protected:
-    int Play(int days, std::string& output) {
-        const std::string command = std::string(COBBLER_BINARY) + " --headless --autoplay --days " + std::to_string(days) +
-                                    " --data-dir " + DataPath("") + " 2>&1";
+    int Play(const std::string& args, std::string& output) {
+        const std::string command = std::string(COBBLER_BINARY) + " --headless --autoplay --data-dir " + DataPath("") + " " +
+                                    args + " 2>&1";
         FILE* pipe = popen(command.c_str(), "r");
         char buffer[4096];
         while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
@@ -31,19 +37,93 @@ TEST_F(AutoplayProgram, ThreeDaysCreditEveryAwardAndReportEachDay) {
     for (int i = 0; i < 3; ++i) awards += progression->allLevels.at(static_cast<size_t>(i))->moneyAward;
 
     std::string output;
-    ASSERT_EQ(Play(3, output), 0) << output;
+    ASSERT_EQ(Play("--days 3", output), 0) << output;
     EXPECT_EQ(eng::files::ReadAll(DataPath("myData.json")).value_or(""),
               R"({"mainLevel":3,"money":)" + std::to_string(awards) + "}");
     EXPECT_THAT(output, testing::ContainsRegex("DAY 3: customer [A-Za-z]+, shoe [A-Za-z]+, steps [0-9]+, [0-9.]+ s, money " +
                                                std::to_string(awards)));
+    // As a person plays: start page, each step's approach, the flight back and the payout take
+    // seconds, not a frame each.
+    EXPECT_THAT(output, testing::ContainsRegex("DAY 1: [^\n]*, ([5-9]|[1-5][0-9])\\.[0-9]+ s,"));
     const std::string events = eng::files::ReadAll(DataPath("events.jsonl")).value_or("");
     EXPECT_THAT(events, testing::HasSubstr(R"({"event":"level_start","params":{"level":3}})"));
     EXPECT_THAT(events, testing::HasSubstr(R"({"event":"level_finish","params":{"level":3,"money":)"));
 
     // Coming back the next time starts at day four.
     output.clear();
-    ASSERT_EQ(Play(1, output), 0) << output;
+    ASSERT_EQ(Play("--days 1", output), 0) << output;
     EXPECT_THAT(output, testing::HasSubstr("DAY 4:"));
+}
+
+// Every level of a single step (SO/Levels/Steps) is won by the autoplay, whatever the save says.
+class StepLevel : public AutoplayProgram, public testing::WithParamInterface<std::string> {};
+
+std::vector<std::string> StepLevels() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(COBBLER_SOURCE_ASSETS) + "/Resources/SO/Levels/Steps"))
+        if (entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_P(StepLevel, IsWonByTheAutoplay) {
+    eng::files::WriteAll(DataPath("myData.json"), R"({"mainLevel":4,"money":0})");
+    std::string output;
+    ASSERT_EQ(Play("--days 2 --level SO/Levels/Steps/" + GetParam(), output), 0) << output;
+    EXPECT_THAT(output, testing::ContainsRegex("DAY 5: [^\n]*, steps 1, "));
+    EXPECT_THAT(output, testing::ContainsRegex("DAY 6: [^\n]*, steps 1, "));  // the next day plays it again
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, StepLevel, testing::ValuesIn(StepLevels()),
+                         [](const auto& info) { return info.param; });
+
+TEST_F(AutoplayProgram, AStepWithoutAPlayerIsReportedAtOnceByName) {
+    std::filesystem::copy(COBBLER_SOURCE_ASSETS, AssetPath(""),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    WriteAsset("Resources/Prefab/Steps/Sneaker/SoleDirtCleaningPfb.json", R"({"type": "Prefab", "root": {
+        "name": "Idle", "components": [{"type": "nailsOutSneakersMechanics"}]}})");
+    std::string output;
+    // Ten seconds of game time, far below the day's limit: the report comes at once.
+    EXPECT_EQ(Play("--frames 600 --assets " + AssetPath("") + " --level SO/Levels/Steps/SneakerSoleDirtCleaning", output), 1);
+    EXPECT_THAT(output, testing::HasSubstr("no autoplay player for the step \"Idle\" (nailsOutSneakersMechanics)"));
+}
+
+TEST_F(AutoplayProgram, TourPicturesEveryPageAndStepAndMakesAContactSheet) {
+    const std::string folder = DataPath("tour");
+    std::string output;
+    ASSERT_EQ(Play("--days 1 --msaa 0 --level SO/Levels/Steps/SneakerTap --tour " + folder, output), 0) << output;
+    std::vector<std::string> written;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) written.push_back(entry.path().filename().string());
+    EXPECT_THAT(written, testing::UnorderedElementsAre("day01_start.png", "day01_step01_Tap0_middle.png",
+                                                       "day01_step01_Tap0_end.png", "day01_win.png", "contact_sheet.png"));
+    const auto pixels = [&](const std::string& name, int& w, int& h) {
+        int channels = 0;
+        unsigned char* data = stbi_load((folder + "/" + name).c_str(), &w, &h, &channels, 4);
+        std::vector<unsigned char> out(data, data + (data ? w * h * 4 : 0));
+        stbi_image_free(data);
+        return out;
+    };
+    int w = 0, h = 0;
+    const auto start = pixels("day01_start.png", w, h);
+    EXPECT_EQ(w, 1080);
+    EXPECT_EQ(h, 1920);
+    EXPECT_NE(start, pixels("day01_step01_Tap0_middle.png", w, h));  // the camera has come to the shoe
+    pixels("contact_sheet.png", w, h);
+    EXPECT_GT(w, 4 * 1080 / 6);  // the day's four pictures side by side
+    EXPECT_LT(h, 1920 / 2);
+}
+
+// The next day's scene may put its player manager where the last one was.
+TEST(DayWatch, ANewManagerAtTheOldOnesAddressIsANewDay) {
+    alignas(playerManager) unsigned char storage[sizeof(playerManager)];
+    auto* yesterday = new (storage) playerManager;
+    app::DayWatch watch;
+    watch.Begin(*yesterday);
+    EXPECT_FALSE(watch.IsNewDay(*yesterday));
+    yesterday->~playerManager();
+    auto* today = new (storage) playerManager;
+    EXPECT_TRUE(watch.IsNewDay(*today));
+    today->~playerManager();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The whole day through the scene wiring: start-up chain, Start, steps, win page, payout, save.
 #include <gmock/gmock.h>
 
+#include "core/haptic_manager.h"
 #include "game_fixture.h"
 
 using game_test::GameTest;
@@ -108,4 +109,44 @@ TEST_F(GameTest, PayoutCountsTheMoneyUpOverTwoSeconds) {
     EXPECT_NEAR(WinPage().RadialAlpha(), 0, 1e-5f);
     EXPECT_EQ(levelManager::Instance->myCharacter->AnimInt(), 3);
     levelManager::Instance->curentLevel->moneyAward = 40;  // the asset is shared by the cache
+}
+
+// Both ends of a day report their outcome, give one failure vibration, and stop a long pulse.
+TEST_F(GameTest, AWonAndALostDayEachVibrateOnceReportAndStopTheLongPulse) {
+    struct Case {
+        gameManager::State end;
+        const char* finish;
+    };
+    for (const Case& c : {Case{gameManager::State::win, R"({"event":"level_finish","params":{"level":1,"money":100,"win":true}})"},
+                          Case{gameManager::State::loose, R"({"event":"level_finish","params":{"level":1,"money":100,"win":false}})"}}) {
+        WriteSave(R"({"mainLevel":0,"money":100})");
+        eng::files::Delete(DataPath("events.jsonl"));
+        LoadShop();
+        uiManager::Instance->PressStartButton();
+        hapticManager& haptics = *hapticManager::Instance;
+        haptics.ActivateLongHaptic(0.1f);  // a tool held on the shoe
+        Frames(3, 0.1f);
+        eng::haptics::ClearRecorded();
+
+        gameManager::Instance->SetState(c.end);
+        Frames(10, 0.1f);
+        const auto& pulses = eng::haptics::Recorded();
+        ASSERT_EQ(pulses.size(), 1u) << c.finish;
+        EXPECT_EQ(pulses[0].kind, eng::haptics::Pulse::Failure);
+        EXPECT_FALSE(haptics.longHaptic);
+        EXPECT_FLOAT_EQ(haptics.Period(), 1000);
+        EXPECT_THAT(Lines(*eng::files::ReadAll(DataPath("events.jsonl"))), testing::Contains(std::string(c.finish)));
+    }
+}
+
+// The shoe's runner does not check for repeats: a step listed twice plays twice.
+TEST_F(GameTest, AStepListedTwiceIsPlayedTwice) {
+    WriteAsset("Resources/Levels/L0.json", Level(40, "male", R"(["soleDirtCleaning", "soleDirtCleaning"])"));
+    LoadShop();
+    uiManager::Instance->PressStartButton();
+    Tap();
+    EXPECT_EQ(Shoe().seqArrNumb, 1);
+    Tap();
+    EXPECT_EQ(Shoe().seqArrNumb, 2);
+    EXPECT_TRUE(uiManager::Instance->winPageObj->ActiveSelf());
 }

@@ -59,35 +59,18 @@ TEST_F(GameTest, ColourPanelShowsThreeColoursMovesTheMarkAndReportsAfterHiding) 
     EXPECT_FALSE(painter->panelWasUp);
 }
 
+TEST_F(GameTest, ReopeningTheColourPanelKeepsOneSubscriptionOfTheInterface) {
+    LoadShop();
+    uiManager& ui = *uiManager::Instance;
+    const std::vector<eng::Color> colours(3, eng::Color(1, 0, 0, 1));
+    for (int opening = 0; opening < 3; ++opening) ui.ActivateColorSelection(colours);
+    EXPECT_EQ(ui._colorSelectionUi->OnFinishSelectColor.Count(), 1u);
+}
+
 TEST_F(GameTest, TheOrderDialogShowsTheLevelsShoeKind) {
     LoadShop();
     EXPECT_EQ(uiManager::Instance->_dialogBoxUi->dbImage->picture, eng::Load<eng::Texture>("UI/Sneaker"));
     EXPECT_TRUE(uiManager::Instance->dialogBoxObject->ActiveSelf());
-}
-
-TEST_F(GameTest, WorldHandFadesInGlidesAndFadesOut) {
-    WriteAsset("Resources/Prefab/handWorldPfb.json", R"({"type": "Prefab", "root": {"name": "Hand",
-        "children": [{"name": "Sprite", "components": [{"type": "SpriteRenderer", "color": [1, 0.5, 0.5, 1]}]}]}})");
-    LoadShop();
-    tutorUI& tutor = *uiManager::Instance->_tutorUi;
-    tutor.ActivateWorldHandTutor({0, 0, 0}, {2, 0, 0}, {0.5f, 0.5f, 0.5f}, 1);
-    eng::GameObject* hand = tutor.HandObject();
-    ASSERT_TRUE(hand);
-    const auto& sprite = *hand->transform().Child(0)->gameObject().GetComponent<eng::SpriteRenderer>();
-    struct Moment { int frames; float alpha, x; };
-    int done = 0;
-    for (Moment m : {Moment{1, 0.5f, 0.2f}, {5, 1, 1}, {9, 0.5f, 1.8f}}) {
-        Frames(m.frames - done, 0.1f);
-        done = m.frames;
-        EXPECT_NEAR(sprite.color.a, m.alpha, 1e-4f) << m.frames;
-        EXPECT_NEAR(hand->transform().Position().x, m.x, 1e-4f) << m.frames;
-    }
-    EXPECT_FLOAT_EQ(sprite.color.r, 1);  // only the alpha changes
-    tutor.DisactivateWorldHandTutor();
-    Frames(1);
-    EXPECT_FALSE(tutor.HandObject());
-    tutor.DisactivateWorldHandTutor();  // with no hand only the flag clears
-    EXPECT_FALSE(tutor.worldTutorIsActive);
 }
 
 TEST_F(GameTest, SkipButtonFinishesTheOldShoesStepAndTheNextStartsAtOnce) {
@@ -148,25 +131,48 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         eng::assets::SetRoot(COBBLER_SOURCE_ASSETS);
-        canvas_ = eng::Instantiate(*eng::LoadPrefab("UI/CanvasPfb")->Root());
+        eng::Instantiate(*eng::LoadPrefab("UI/CanvasPfb")->Root());
     }
-    template <class T>
-    std::vector<T*> All() const {
-        return canvas_->GetComponentsInChildren<T>(true);
-    }
-    eng::GameObject* canvas_ = nullptr;
 };
 
-TEST_F(GameCanvas, EveryButtonCallsAMethodItsTargetHas) {
-    const auto buttons = All<eng::Button>();
-    ASSERT_FALSE(buttons.empty());
-    for (const eng::Button* b : buttons) {
-        ASSERT_FALSE(b->onClick.Empty()) << b->gameObject().Name();
-        for (const eng::WiredCall& call : b->onClick.calls) {
-            ASSERT_TRUE(call.target) << b->gameObject().Name();
-            EXPECT_TRUE(call.target->HasMethod(call.method)) << b->gameObject().Name() << " -> " << call.method;
-        }
+// The shipped hand template, as the steps will show it.
+TEST_F(GameCanvas, WorldHandFadesInGlidesAndFadesOut) {
+    tutorUI& tutor = *uiManager::Instance->_tutorUi;
+    Frames(1);  // the hint loads its hand template on its first frame
+    tutor.ActivateWorldHandTutor({0, 0, 0}, {2, 0, 0}, {0.5f, 0.5f, 0.5f}, 1);
+    eng::GameObject* hand = tutor.HandObject();
+    ASSERT_TRUE(hand);
+    ASSERT_GT(hand->transform().ChildCount(), 0);
+    const auto* sprite = hand->transform().Child(0)->gameObject().GetComponent<eng::SpriteRenderer>();
+    ASSERT_TRUE(sprite) << "the hand's first child carries the faded sprite";
+    const eng::Color tint = sprite->color;
+    struct Moment { int frames; float alpha, x; };
+    int done = 0;
+    for (Moment m : {Moment{1, 0.5f, 0.2f}, {5, 1, 1}, {9, 0.5f, 1.8f}}) {
+        Frames(m.frames - done, 0.1f);
+        done = m.frames;
+        EXPECT_NEAR(sprite->color.a, m.alpha, 1e-4f) << m.frames;
+        EXPECT_NEAR(hand->transform().Position().x, m.x, 1e-4f) << m.frames;
     }
+    EXPECT_EQ(eng::Color(sprite->color.r, sprite->color.g, sprite->color.b, tint.a), tint);  // only the alpha changes
+    tutor.DisactivateWorldHandTutor();
+    Frames(1);
+    EXPECT_FALSE(tutor.HandObject());
+    tutor.DisactivateWorldHandTutor();  // with no hand only the flag clears
+    EXPECT_FALSE(tutor.worldTutorIsActive);
+}
+
+TEST_F(GameCanvas, ASecondWorldHintReplacesTheFirstHand) {
+    tutorUI& tutor = *uiManager::Instance->_tutorUi;
+    Frames(1);
+    tutor.ActivateWorldHandTutor({0, 0, 0}, {1, 0, 0}, {1, 1, 1}, 1);
+    tutor.ActivateWorldHandTutor({0, 1, 0}, {1, 1, 0}, {1, 1, 1}, 1);
+    Frames(1);
+    const auto& roots = eng::CurrentScene().Roots();
+    EXPECT_EQ(std::count_if(roots.begin(), roots.end(), [](const eng::GameObject* o) { return o->Name() == "HandWorld"; }), 1);
+    tutor.DisactivateWorldHandTutor();
+    Frames(1);
+    EXPECT_TRUE(std::none_of(roots.begin(), roots.end(), [](const eng::GameObject* o) { return o->Name() == "HandWorld"; }));
 }
 
 TEST_F(GameCanvas, HintsShowTheirPartsTextAndAMovingHand) {

@@ -258,3 +258,35 @@ TEST_F(GameTest, TheRepairedShoeReturnsToTheCustomerAndIsBoxedAtThePayout) {
     Frames(15);  // 1 s: the shoe is at the customer's hand-over place
     EXPECT_NEAR(glm::distance(shoe.Position(), customer.finShoePlace->transform().Position()), 0, 1e-4f);
 }
+
+// A level asking for random colours: the presets are chosen by the customer template's own kind,
+// and a kind without presets keeps the template's colours without a word.
+TEST_F(GameTest, RandomColoursFollowTheCustomersOwnKindOrLeaveTheTemplatesColours) {
+    // The woman's template says it is a man; the level asks for the woman.
+    WriteAsset("Resources/Prefab/Characters/CharacterWomanPfb.json", game_test::CustomerTemplate("male"));
+    WriteAsset("Resources/Levels/L0.json", R"({"type": "levelSO", "moneyAward": 40, "objectType": "sneakers",
+        "characterType": "female", "randomCharacterColor": true, "shoePrefab": "Prefab/TapShoe",
+        "sneakerMechanicsSequence": ["clean"]})");
+    const eng::Color green(0, 1, 0);
+    struct Case {
+        bool malePreset;
+        eng::Color firstSlot;  // slot 5 of a man
+    };
+    for (const Case& c : {Case{true, green}, Case{false, eng::Color()}}) {
+        WriteAsset("Resources/SO/Colors/Woman.json", R"({"type": "colorPresetSO", "characterType": "female",
+            "characterColors": [[1,0,0],[1,0,0],[1,0,0]]})");
+        if (c.malePreset)
+            WriteAsset("Resources/SO/Colors/Man.json", R"({"type": "colorPresetSO", "characterType": "male",
+                "characterColors": [[0,1,0],[0,1,0],[0,1,0]]})");
+        else
+            eng::files::Delete(AssetPath("Resources/SO/Colors/Man.json"));
+        eng::assets::ClearCache();
+        eng::ClearCapturedLog();
+        LoadShop();
+        const Character& customer = *levelManager::Instance->myCharacter;
+        EXPECT_EQ(customer.SlotColor(5), c.firstSlot) << c.malePreset;
+        EXPECT_EQ(LogContains("SetCharactersColors"), c.malePreset);
+        EXPECT_EQ(LogContains("SET COLOR CHARACTER"), c.malePreset);
+        EXPECT_FALSE(LogContains("no random Color"));
+    }
+}

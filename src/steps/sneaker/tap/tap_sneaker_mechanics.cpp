@@ -9,6 +9,7 @@ void tapSneakerMechanics::Reflect(eng::TypeBuilder<tapSneakerMechanics>& t) {
 ENG_REGISTER(tapSneakerMechanics)
 
 void tapSneakerMechanics::StartMechanics() {
+    pressed = false;  // a step listed twice starts again with no press seen
     Mechanics::StartMechanics();
     step_pattern::PlaceShoe(*this, step_pattern::StepAnchor(*this), {.moveCamera = false});
     acceptFrom_ = eng::Engine::Get().NextFrameIndex();
@@ -24,7 +25,8 @@ void tapSneakerMechanics::Update() {
     const eng::Input& input = eng::GetInput();
     if (input.PointerDown()) pressed = true;
     if (input.PointerUp() && pressed) {
-        FinishMechanics();
+        // Win first: the finish may start this very step again (a level can list it twice).
         myState = State::win;
+        FinishMechanics();
     }
 }

@@ -1,0 +1,71 @@
+#pragma once
+// The gestures the autoplay's step players are made of: what one finger does on the screen, as
+// pointer events at times from the gesture's start. Positions are pixels from the bottom-left
+// corner; things in the world are first looked at through the main camera, as a player sees them.
+#include <optional>
+#include <vector>
+
+#include "platform/core/handle.h"
+#include "platform/core/input.h"
+#include "platform/core/math.h"
+#include "platform/ui/widgets.h"
+
+namespace eng {
+class GameObject;
+}
+
+namespace autoplay {
+
+using ScreenRect = eng::UiRect;  // pixels from the bottom-left corner
+
+struct Gesture {
+    struct Event {
+        float at = 0;  // seconds from the gesture's start
+        eng::PointerEvent pointer;
+    };
+    std::vector<Event> events;  // in time order; the last one lifts the finger
+    float Duration() const { return events.empty() ? 0 : events.back().at; }
+};
+
+// How long a finger takes, in seconds of game time.
+inline constexpr float kTapSeconds = 0.12f;
+inline constexpr float kSwipeSeconds = 0.25f;
+
+// Press, then release at the same point.
+Gesture Tap(const eng::Vec2& pixel);
+// Press, stay still for `seconds`, release.
+Gesture Hold(const eng::Vec2& pixel, float seconds);
+// Press at the first point, move along the path at an even speed for `seconds`, release at the
+// last point. A path of one point is a hold.
+Gesture Drag(const std::vector<eng::Vec2>& path, float seconds);
+// A quick straight drag.
+Gesture Swipe(const eng::Vec2& from, const eng::Vec2& to, float seconds = kSwipeSeconds);
+// One press that sweeps the rectangle row by row, left to right then back, from its top to its
+// bottom, as when scrubbing a patch; `rows` of at least 1.
+Gesture Strokes(const ScreenRect& area, int rows, float seconds);
+
+// Where a world point shows on the screen, through the main camera; nothing when it is behind
+// the camera, off the screen or there is no camera.
+std::optional<eng::Vec2> ScreenPointOf(const eng::Vec3& world);
+// A tap where a world point shows; nothing when it is not on the screen.
+std::optional<Gesture> TapWorld(const eng::Vec3& world);
+// A drag through world points as they show now; nothing when one of them is not on the screen.
+std::optional<Gesture> DragWorld(const std::vector<eng::Vec3>& path, float seconds);
+// The screen rectangle that the meshes of an object and its active descendants cover; nothing
+// when none of them is in front of the camera.
+std::optional<ScreenRect> ScreenBoundsOf(const eng::GameObject& object);
+// The main camera stands at the anchor's world pose (the end of a camera tween onto it).
+bool CameraArrivedAt(const eng::GameObject* anchor);
+
+// Whether an object has kept its world pose since the last look at it: a tool that has come to
+// its place, a camera that has stopped. The first look, and a look at another object, say no.
+class StillWatch {
+public:
+    bool Still(const eng::GameObject* object);
+
+private:
+    eng::Handle<eng::GameObject> watched_;
+    std::optional<eng::Mat4> lastPose_;
+};
+
+}  // namespace autoplay
