@@ -72,6 +72,7 @@ TEST_F(Spatula, AttachedChunkComesLooseOnceByEitherContactPath) {
         EXPECT_FLOAT_EQ(chunk->angularDrag, c.drag);
         EXPECT_TRUE(chunk->useGravity);
         EXPECT_FALSE(chunk->isKinematic);
+        EXPECT_LT(chunk->transform().Position().y, -0.05f) << "it falls";
         EXPECT_EQ(chunk->gameObject().GetComponent<oneshot>() != nullptr, c.endsItself);
         EXPECT_EQ(LogContains("SHPATEL COLLISION Chunk"), !c.trigger);
 
