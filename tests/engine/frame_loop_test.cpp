@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
+#include "platform/motion/tween.h"
 #include "support/engine_fixture.h"
 #include "test_components.h"
 
@@ -15,7 +19,7 @@ protected:
         Journal().clear();
     }
     void TearDown() override {
-        for (auto* p : probes_) eng::Engine::Get().RemoveSystem(p);
+        for (auto& p : probes_) eng::Engine::Get().RemoveSystem(p.get());
         EngineTest::TearDown();
     }
     void AddProbes() {
@@ -24,15 +28,15 @@ protected:
             {FramePhase::Physics, "physics"}, {FramePhase::Animation, "animators"},
             {FramePhase::Tweens, "tweens"}, {FramePhase::Render, "drawing"}};
         for (auto [phase, name] : phases) {
-            probes_.push_back(new enginetest::PhaseProbe(name));
-            eng::Engine::Get().AddSystem(phase, probes_.back());
+            probes_.push_back(std::make_unique<enginetest::PhaseProbe>(name));
+            eng::Engine::Get().AddSystem(phase, probes_.back().get());
         }
     }
     Recorder* Spawn(const std::string& label) {
         Recorder::nextLabel = label;
         return eng::CurrentScene().CreateObject(label)->AddComponent<Recorder>();
     }
-    std::vector<eng::FrameSystem*> probes_;
+    std::vector<std::unique_ptr<eng::FrameSystem>> probes_;
 };
 
 eng::Routine WaitOnce(Recorder* r) {
@@ -144,6 +148,60 @@ TEST_F(FrameLoop, WhatGoodbyeCallsAddToADyingObjectGoesWithIt) {
     EXPECT_EQ(eng::CurrentScene().ComponentCount(), 0u);
     EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "late.OnDestroy"), 2);
     Frames(1);  // nothing left to update
+}
+
+// Cancelling takes effect at once, even for a call due in the same frame as the one cancelling.
+TEST_F(FrameLoop, CancellingADelayedCallStopsOneDueInTheSameFrame) {
+    struct Case {
+        const char* name;
+        bool cancelSelf;
+        float victimDelay;
+    };
+    const Case cases[] = {
+        {"another component, same time", false, 0.5f},
+        {"another component, later in the frame", false, 0.505f},
+        {"its own other call", true, 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        eng::Engine::Get().Shutdown();
+        Journal().clear();
+        Recorder* canceller = Spawn("a");
+        Recorder* victim = c.cancelSelf ? canceller : Spawn("b");
+        canceller->partner = victim;
+        canceller->Invoke("CancelPartner", 0.5f);
+        victim->Invoke("Hit", c.victimDelay);
+        Frames(40);
+        EXPECT_EQ(victim->hits, 0);
+        EXPECT_NE(std::find(Journal().begin(), Journal().end(), "a.CancelPartner"), Journal().end());
+    }
+}
+
+// What something scheduled or subscribed still reaches on a hidden component (a hidden tool still
+// destroys itself when its delayed call comes); per-frame calls do not reach it.
+TEST_F(FrameLoop, ScheduledAndSubscribedCallsReachHiddenComponents) {
+    for (bool inactiveObject : {true, false}) {
+        SCOPED_TRACE(inactiveObject ? "inactive object" : "disabled component");
+        eng::Engine::Get().Shutdown();
+        Recorder* r = Spawn("r");
+        Frames(1);
+        eng::Callbacks<> list;
+        list.Subscribe(r, &Recorder::Hit);
+        eng::WiredCallbacks wired;
+        wired.calls.push_back({&r->gameObject(), "Hit"});
+        r->Invoke("Hit", 0.1f);
+        eng::tween::Move(r->gameObject(), {1, 0, 0}, 0.1f).OnComplete(&r->gameObject(), "Hit");
+        if (inactiveObject) r->gameObject().SetActive(false);
+        else r->SetEnabled(false);
+        Journal().clear();
+        list.Raise();
+        wired.Raise();
+        r->gameObject().SendMessage("Hit");
+        r->CallMethod("Hit");
+        Frames(12);
+        EXPECT_EQ(r->hits, 6);  // the four above, the delayed call and the tween's completion
+        EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "r.Update"), 0);
+    }
 }
 
 // Delayed calls and routines run on scaled time: with a time scale of 2 they come twice as fast,

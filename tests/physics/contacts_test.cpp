@@ -93,6 +93,17 @@ TEST_F(Contacts, ContactUnderWayEndsWhenAColliderLeaves) {
     }
 }
 
+// Contact calls, like per-frame calls, skip disabled components.
+TEST_F(Contacts, DisabledListenersHearNothing) {
+    SetUpZoneAndTool({0.2f, 0, 0});
+    for (ContactLog* log : tool->GetComponents<ContactLog>()) log->SetEnabled(false);
+    Frames(2);
+    tipBox->SetEnabled(false);
+    Frames(1);
+    EXPECT_TRUE(EventsOf("Tool").empty());
+    EXPECT_EQ(EventsOf("Zone"), (std::vector<std::string>{"Zone enter Tip", "Zone stay Tip", "Zone exit Tip"}));
+}
+
 TEST_F(Contacts, DisabledColliderComesBackWithANewContact) {
     SetUpZoneAndTool({0.2f, 0, 0});
     Frames(1);

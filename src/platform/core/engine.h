@@ -105,6 +105,7 @@ private:
     int64_t frameCount_ = 0;
     bool inFrame_ = false;
     std::vector<DelayedCall> calls_;
+    std::vector<DelayedCall> dueNow_;  // taken out of calls_ to run in this frame
     uint64_t nextCallOrder_ = 0;
     std::vector<RunningRoutine> routines_;
 };

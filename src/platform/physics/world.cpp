@@ -186,7 +186,8 @@ Rigidbody* OwnerBody(const Collider& c) {
 Vec3 VelocityBefore(const ColliderEntry& e) { return e.body && e.dynamic ? e.body->velocityBefore : Vec3(0); }
 
 // Calls `fn` on every component of the collider's object, and of its body's object when that is
-// another one. Components that go away or whose object is inactive are skipped.
+// another one. Like per-frame calls, contact calls skip components that are disabled, on an inactive
+// object, or going away.
 template <class Fn>
 void Tell(Collider& self, Fn&& fn) {
     GameObject* targets[2] = {&self.gameObject(), nullptr};
@@ -197,7 +198,7 @@ void Tell(Collider& self, Fn&& fn) {
         for (const auto& c : target->Components()) snapshot.emplace_back(c.get());
         for (const Handle<Component>& h : snapshot) {
             Component* c = h.Get();
-            if (c && !c->IsDestroyPending() && c->gameObject().ActiveInHierarchy()) fn(*c);
+            if (c && !c->IsDestroyPending() && c->IsActiveAndEnabled()) fn(*c);
         }
     }
 }
