@@ -150,6 +150,81 @@ TEST_F(FrameLoop, WhatGoodbyeCallsAddToADyingObjectGoesWithIt) {
     Frames(1);  // nothing left to update
 }
 
+// A goodbye call may move a child out of the dying object to keep it; the child then lives on
+// where it was put. A child that moves itself out in its own goodbye call has said goodbye: it goes,
+// and leaves nothing behind in its new parent.
+class Rescuer final : public eng::Component {
+public:
+    enum class When { OnDisable, OnDestroy } when = When::OnDisable;
+    eng::Handle<eng::GameObject> rescued;
+    eng::Handle<eng::GameObject> shelf;  // empty: the scene root
+    void OnDisable() override {
+        if (when == When::OnDisable) Rescue();
+    }
+    void OnDestroy() override {
+        if (when == When::OnDestroy) Rescue();
+    }
+
+private:
+    void Rescue() {
+        if (eng::GameObject* o = rescued.Get()) o->transform().SetParent(shelf ? &shelf->transform() : nullptr);
+    }
+};
+
+TEST_F(FrameLoop, GoodbyeCallsMayMoveAChildOutOfTheDyingObject) {
+    enum class Who { Parent, Child };
+    struct Case {
+        const char* name;
+        Who mover;
+        Rescuer::When when;
+        bool toShelf;
+        bool grandchild;  // the one moved sits one level deeper
+        bool survives;
+    };
+    const Case cases[] = {
+        {"parent's OnDisable moves the child to a shelf", Who::Parent, Rescuer::When::OnDisable, true, false, true},
+        {"parent's OnDestroy moves the child to the root", Who::Parent, Rescuer::When::OnDestroy, false, false, true},
+        {"parent's OnDestroy moves a grandchild to a shelf", Who::Parent, Rescuer::When::OnDestroy, true, true, true},
+        {"child's own OnDestroy moves it to a shelf", Who::Child, Rescuer::When::OnDestroy, true, false, false},
+        {"child's own OnDisable moves it to the root", Who::Child, Rescuer::When::OnDisable, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        eng::Engine::Get().Shutdown();
+        Journal().clear();
+        eng::Scene& scene = eng::CurrentScene();
+        eng::GameObject* shelf = scene.CreateObject("shelf");
+        eng::GameObject* parent = scene.CreateObject("parent");
+        eng::GameObject* middle = scene.CreateObject("middle", &parent->transform());
+        eng::GameObject* moved = scene.CreateObject("moved", &(c.grandchild ? middle : parent)->transform());
+        Recorder::nextLabel = "moved";
+        moved->AddComponent<Recorder>();
+        auto* rescuer = (c.mover == Who::Parent ? parent : moved)->AddComponent<Rescuer>();
+        rescuer->when = c.when;
+        rescuer->rescued = moved;
+        if (c.toShelf) rescuer->shelf = shelf;
+        const eng::Handle<eng::GameObject> handle(moved);
+        eng::Destroy(parent);
+        Frames(1);
+        const auto& siblings = c.toShelf ? shelf->transform().Children() : std::vector<eng::Transform*>();
+        const bool onShelf = std::find(siblings.begin(), siblings.end(), &moved->transform()) != siblings.end();
+        const auto& roots = scene.Roots();
+        EXPECT_EQ(static_cast<bool>(handle), c.survives);
+        EXPECT_EQ(shelf->transform().ChildCount(), c.survives && c.toShelf ? 1 : 0);
+        EXPECT_EQ(scene.ObjectCount(), c.survives ? 2u : 1u);
+        EXPECT_EQ(roots.size(), c.survives && !c.toShelf ? 2u : 1u);
+        EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "moved.OnDestroy"), c.survives ? 0 : 1);
+        if (c.survives) {
+            EXPECT_TRUE(c.toShelf ? onShelf : std::find(roots.begin(), roots.end(), moved) != roots.end());
+            EXPECT_TRUE(moved->ActiveInHierarchy());
+            Frames(1);
+            EXPECT_EQ(Journal().back(), "moved.Update");
+        }
+    }
+    eng::Engine::Get().Shutdown();  // the next clear meets only live objects
+    EXPECT_EQ(eng::CurrentScene().ObjectCount(), 0u);
+}
+
 // Cancelling takes effect at once, even for a call due in the same frame as the one cancelling.
 TEST_F(FrameLoop, CancellingADelayedCallStopsOneDueInTheSameFrame) {
     struct Case {
