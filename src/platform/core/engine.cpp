@@ -30,6 +30,11 @@ void Engine::RemoveSystem(FrameSystem* system) {
     for (auto& list : systems_) std::erase(list, system);
 }
 
+void Engine::NotifyDestroying(const std::vector<GameObject*>& objects) {
+    for (auto& list : systems_)
+        for (FrameSystem* s : std::vector<FrameSystem*>(list)) s->OnDestroying(objects);
+}
+
 void Engine::RemoveInputSource(InputSource* source) { std::erase(inputSources_, source); }
 
 void Engine::RunFrame(float realDeltaTime) {

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "platform/core/assets.h"
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 
 namespace eng {
@@ -347,6 +348,7 @@ void Scene::DestroyNow(GameObject* root) {
             if (seen.insert(o).second) doomed.push_back(o);
     };
     collect();
+    Engine::Get().NotifyDestroying(doomed);
     std::unordered_set<const GameObject*> gone;
     for (size_t i = 0; i < doomed.size(); ++i) {
         GameObject* o = doomed[i];

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
@@ -270,6 +271,7 @@ public:
 
     void Step(float deltaTime) override;
     void OnSceneUnload() override { Reset(); }
+    void OnDestroying(const std::vector<GameObject*>& objects) override;
 
     void Add(Collider* c) {
         if (FindCollider(c) != colliders_.end()) return;
@@ -488,6 +490,25 @@ void PhysicsWorld::Remove(Collider* c) {
     colliders_.erase(it);
     for (auto& b : bodies_)
         if (b->dirty) Rebuild(*b);
+}
+
+// The contacts of objects that go end before their goodbye calls, so that every listener of the
+// object hears its trigger ends whatever its place among the components.
+void PhysicsWorld::OnDestroying(const std::vector<GameObject*>& objects) {
+    if (contacts_.empty()) return;
+    const std::unordered_set<const GameObject*> going(objects.begin(), objects.end());
+    const auto goes = [&](const Handle<Collider>& h) {
+        const Collider* c = h.Get();
+        return c && going.count(&c->gameObject()) > 0;
+    };
+    std::vector<Contact> ended;
+    std::erase_if(contacts_, [&](const Contact& k) {
+        if (!goes(k.a) && !goes(k.b)) return false;
+        ended.push_back(k);
+        return true;
+    });
+    for (const Contact& k : ended)
+        if (k.trigger) Deliver({EventKind::Exit, k.a, k.b});
 }
 
 void PhysicsWorld::Remove(Rigidbody* rb) {
