@@ -68,6 +68,54 @@ TEST_F(Raycast, TextureCoordinatesOnACube) {
     ExpectRays(cases, cube);
 }
 
+enum class BodyKind { None, Kinematic, Dynamic };
+
+// A collider moved or turned since the last physics step is hit where it is now, never where it
+// was: tools are moved by the pointer and cast rays in the same frame.
+TEST_F(Raycast, SeesCollidersWhereTheyAreNow) {
+    enum class Shape { Box, Bar, Sphere, Mesh };
+    struct Case {
+        const char* name;
+        Shape shape;
+        BodyKind body;
+        Vec3 moveTo, turnTo;  // position and Euler angles, from the origin and no turn
+        Vec3 oldOrigin, newOrigin;  // rays straight down through where it was and where it is
+    };
+    const Case cases[] = {
+        {"fixed box moved", Shape::Box, BodyKind::None, {3, 0, 0}, {}, {0, 5, 0}, {3, 5, 0}},
+        {"fixed sphere moved", Shape::Sphere, BodyKind::None, {0, 0, 3}, {}, {0, 5, 0}, {0, 5, 3}},
+        {"fixed mesh moved", Shape::Mesh, BodyKind::None, {3, 0, 0}, {}, {0, 5, 0}, {3, 5, 0}},
+        {"kinematic box moved", Shape::Box, BodyKind::Kinematic, {0, 0, -3}, {}, {0, 5, 0}, {0, 5, -3}},
+        {"dynamic box moved", Shape::Box, BodyKind::Dynamic, {-3, 0, 0}, {}, {0, 5, 0}, {-3, 5, 0}},
+        {"dynamic mesh moved", Shape::Mesh, BodyKind::Dynamic, {-3, 0, 0}, {}, {0, 5, 0}, {-3, 5, 0}},
+        // A long bar along x turned to lie along z: its ends are somewhere else now.
+        {"fixed bar turned", Shape::Bar, BodyKind::None, {}, {0, 90, 0}, {2.5f, 5, 0}, {0, 5, 2.5f}},
+        {"kinematic bar turned", Shape::Bar, BodyKind::Kinematic, {}, {0, 90, 0}, {2.5f, 5, 0}, {0, 5, 2.5f}},
+        {"dynamic bar turned", Shape::Bar, BodyKind::Dynamic, {}, {0, 90, 0}, {2.5f, 5, 0}, {0, 5, 2.5f}},
+    };
+    const Vec3 down{0, -1, 0};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Get().Shutdown();
+        GameObject* o = Make("Thing", {0, 0, 0});
+        switch (c.shape) {
+        case Shape::Box: Box(o, Vec3(1)); break;
+        case Shape::Bar: Box(o, {6, 0.5f, 0.5f}); break;
+        case Shape::Sphere: o->AddComponent<SphereCollider>(); break;
+        case Shape::Mesh: o->AddComponent<MeshCollider>()->SetMesh(CubeMesh()); break;
+        }
+        if (c.body != BodyKind::None) Body(o, c.body == BodyKind::Kinematic);
+        Frames(2);
+        RaycastHit hit;
+        ASSERT_TRUE(physics::Raycast(c.oldOrigin, down, hit));
+        ASSERT_FALSE(physics::Raycast(c.newOrigin, down, hit));
+        o->transform().SetPosition(c.moveTo);
+        o->transform().SetEulerAngles(c.turnTo);
+        EXPECT_TRUE(physics::Raycast(c.newOrigin, down, hit)) << "where it is";
+        EXPECT_FALSE(physics::Raycast(c.oldOrigin, down, hit)) << "where it was";
+    }
+}
+
 TEST_F(Raycast, PrimitivesAreNotHitFromInside) {
     Box(Make("Box", {0, 0, 0}), {2, 2, 2});
     Make("Ball", {0, 0, 5})->AddComponent<SphereCollider>()->radius = 1;

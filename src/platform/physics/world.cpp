@@ -572,10 +572,12 @@ void PhysicsWorld::SyncPoses() {
         if (!b->body) continue;
         Rigidbody& rb = *b->handle.Get();
         const Pose pose = BodyPose(rb);
+        bool moved = false;
         if (!(pose == b->written)) {  // moved by its transform: carry it there
             b->body->setWorldTransform(Bt(pose));
             b->body->setInterpolationWorldTransform(Bt(pose));
             b->written = pose;
+            moved = true;
         }
         if (rb.mass != b->builtMass) {
             const float mass = std::max(rb.mass, 1e-6f);
@@ -585,24 +587,28 @@ void PhysicsWorld::SyncPoses() {
         }
         if (!b->compound) {
             if (!b->solids.empty() && !UsesColliderDirectly(*b, rb)) Rebuild(*b);  // its centre moved
+            else if (moved) world_->updateSingleAabb(b->body.get());
             continue;
         }
-        bool moved = false;
+        bool partsMoved = false;
         for (ColliderEntry* e : b->solids) {
             const Pose local = Relative(pose, ColliderPose(*e->handle.Get()));
             if (local == e->pose) continue;
             e->pose = local;
             b->compound->updateChildTransform(e->childIndex, Bt(local), false);
-            moved = true;
+            partsMoved = true;
         }
-        if (moved) b->compound->recalculateLocalAabb();
+        if (partsMoved) b->compound->recalculateLocalAabb();
+        if (moved || partsMoved) world_->updateSingleAabb(b->body.get());
     }
+    // The broadphase bounds follow at once: rays between steps go by them.
     for (auto& e : colliders_) {
         if (!e->object) continue;
         const Pose pose = ColliderPose(*e->handle.Get());
         if (pose == e->pose) continue;
         e->pose = pose;
         e->object->setWorldTransform(Bt(pose));
+        world_->updateSingleAabb(e->object.get());
     }
 }
 
