@@ -807,16 +807,19 @@ bool RaySphere(const Vec3& center, float radius, const Vec3& origin, const Vec3&
     return true;
 }
 
-// Front faces only: clockwise seen from the front, (b - a) x (c - a) points out.
+// Front faces only: clockwise seen from the front, (b - a) x (c - a) points out. A mirroring
+// transform (negative determinant) turns that cross product inwards, so it is turned back.
 bool RayTriangle(const Collider& c, const CollisionMesh& mesh, int triangle, const Vec3& origin, const Vec3& dir,
                  float& t, Vec3& normal, Vec2& uv) {
     if (triangle < 0 || static_cast<size_t>(triangle) * 3 + 2 >= mesh.indices.size()) return false;
     const int* idx = &mesh.indices[static_cast<size_t>(triangle) * 3];
     const Transform& tr = c.transform();
+    const Mat4& toWorld = tr.LocalToWorld();
     Vec3 p[3];
-    for (int i = 0; i < 3; ++i) p[i] = tr.TransformPoint(c.center + mesh.vertices[static_cast<size_t>(idx[i])]);
+    for (int i = 0; i < 3; ++i) p[i] = Vec3(toWorld * Vec4(c.center + mesh.vertices[static_cast<size_t>(idx[i])], 1));
     const Vec3 e1 = p[1] - p[0], e2 = p[2] - p[0];
-    const Vec3 n = glm::cross(e1, e2);
+    Vec3 n = glm::cross(e1, e2);
+    if (glm::determinant(glm::mat3(toWorld)) < 0) n = -n;
     if (glm::dot(n, dir) >= 0) return false;
     const Vec3 pv = glm::cross(dir, e2);
     const float det = glm::dot(e1, pv);
@@ -837,6 +840,33 @@ bool RayTriangle(const Collider& c, const CollisionMesh& mesh, int triangle, con
         uv = a * (1 - u - v) + b * u + d * v;
     }
     return true;
+}
+
+// The nearest front face of a mesh collider along the ray, whatever shape the collider has in the
+// world (a dynamic body's hull only finds the candidates): its search tree gives the triangles
+// near the ray in the mesh's own space, the exact test above answers.
+bool RayMesh(const Collider& c, const CollisionMesh& mesh, const Vec3& origin, const Vec3& dir, float reach,
+             float& t, Vec3& normal, Vec2& uv) {
+    if (!mesh.tree) return false;
+    struct Candidates final : btTriangleCallback {
+        std::vector<int> triangles;
+        void processTriangle(btVector3*, int, int triangleIndex) override { triangles.push_back(triangleIndex); }
+    } candidates;
+    const Mat4 toLocal = glm::inverse(c.transform().LocalToWorld());
+    const auto local = [&](const Vec3& p) { return Vec3(toLocal * Vec4(p, 1)) - c.center; };
+    mesh.tree->performRaycast(&candidates, Bt(local(origin)), Bt(local(origin + dir * reach)));
+    bool hit = false;
+    for (int triangle : candidates.triangles) {
+        float tt = 0;
+        Vec3 n(0);
+        Vec2 w(0);
+        if (!RayTriangle(c, mesh, triangle, origin, dir, tt, n, w) || (hit && tt >= t)) continue;
+        hit = true;
+        t = tt;
+        normal = n;
+        uv = w;
+    }
+    return hit;
 }
 
 }  // namespace
@@ -870,12 +900,7 @@ public:
         case ShapeKind::Sphere: hit = RaySphere(ColliderPose(*c).position, e->key.dims.x, origin_, dir_, t, normal); break;
         case ShapeKind::Mesh: hit = RayTriangle(*c, *e->key.mesh, part, origin_, dir_, t, normal, uv); break;
         case ShapeKind::None: break;
-        case ShapeKind::Hull:
-            hit = true;
-            t = r.m_hitFraction * reach_;
-            normal = FromBt(normalInWorldSpace ? r.m_hitNormalLocal
-                                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal);
-            break;
+        case ShapeKind::Hull: hit = RayMesh(*c, *e->key.mesh, origin_, dir_, reach_, t, normal, uv); break;
         }
         const float fraction = t / reach_;
         if (!hit || t > reach_ || fraction >= m_closestHitFraction) return m_closestHitFraction;

@@ -143,6 +143,7 @@ void DrawListBuilder::Build(const Scene& scene, const Camera* camera, DrawList& 
             const Bounds& bounds = BoundsOf(*mesh);
             if (!frustum.Sees(bounds, model)) return;
             const float depth = depthOf(Vec3(model * Vec4(bounds.Center(), 1)));
+            const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
             for (size_t i = 0; i < renderer.MaterialCount(); ++i) {
                 const Material* material = renderer.DrawnMaterial(i);
                 if (!material) continue;
@@ -150,6 +151,7 @@ void DrawListBuilder::Build(const Scene& scene, const Camera* camera, DrawList& 
                 item.mesh = mesh;
                 item.material = material;
                 item.model = model;
+                item.mirrored = mirrored;
                 item.depth = depth;
                 (material->IsTransparent() ? out.transparent : out.opaque).push_back(item);
             }

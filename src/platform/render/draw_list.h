@@ -28,6 +28,8 @@ struct DrawItem {
     const Texture* texture = nullptr;    // dynamic geometry's picture; null: plain
     bool softDot = false;                // dynamic: a round particle instead of a picture
     Mat4 model{1};
+    // The model matrix mirrors (negative determinant): its triangles wind the other way on screen.
+    bool mirrored = false;
     uint32_t first = 0, count = 0;
     float depth = 0;  // along the camera's forward, for sorting
 };
