@@ -206,17 +206,16 @@ TEST_F(FrameLoop, GoodbyeCallsMayMoveAChildOutOfTheDyingObject) {
         const eng::Handle<eng::GameObject> handle(moved);
         eng::Destroy(parent);
         Frames(1);
-        const auto& siblings = c.toShelf ? shelf->transform().Children() : std::vector<eng::Transform*>();
-        const bool onShelf = std::find(siblings.begin(), siblings.end(), &moved->transform()) != siblings.end();
         const auto& roots = scene.Roots();
         EXPECT_EQ(static_cast<bool>(handle), c.survives);
         EXPECT_EQ(shelf->transform().ChildCount(), c.survives && c.toShelf ? 1 : 0);
         EXPECT_EQ(scene.ObjectCount(), c.survives ? 2u : 1u);
         EXPECT_EQ(roots.size(), c.survives && !c.toShelf ? 2u : 1u);
         EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "moved.OnDestroy"), c.survives ? 0 : 1);
-        if (c.survives) {
-            EXPECT_TRUE(c.toShelf ? onShelf : std::find(roots.begin(), roots.end(), moved) != roots.end());
-            EXPECT_TRUE(moved->ActiveInHierarchy());
+        if (eng::GameObject* rescued = handle.Get()) {
+            const eng::Transform* parentNow = rescued->transform().Parent();
+            EXPECT_EQ(parentNow, c.toShelf ? &shelf->transform() : nullptr);
+            EXPECT_TRUE(rescued->ActiveInHierarchy());
             Frames(1);
             EXPECT_EQ(Journal().back(), "moved.Update");
         }
