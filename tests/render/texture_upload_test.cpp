@@ -50,28 +50,46 @@ TEST(TextureUpload, SendsOnlyWhatChangedSinceTheLastUpload) {
     }
 }
 
-// Recomputing only the levels under a changed region must give the chain a full rebuild gives.
+// Recomputing only the levels under a changed region must give the chain a full rebuild gives,
+// touching only pixels inside each level: odd sizes drop a row or a column at every level, and a
+// region at the far edge must not be carried past them.
 TEST(MipChain, RegionUpdateMatchesRebuild) {
-    eng::Texture t(37, 20);  // odd sizes exercise the clamped edges
-    for (int y = 0; y < t.Height(); ++y)
-        for (int x = 0; x < t.Width(); ++x) t.SetPixel8(x, y, {uint8_t(x * 7), uint8_t(y * 11), uint8_t(x ^ y), 255});
-    eng::MipChain updated;
-    updated.Rebuild(t);
-    const eng::PixelRect region{29, 13, 8, 7};
-    for (int y = region.y; y < region.y + region.height; ++y)
-        for (int x = region.x; x < region.x + region.width; ++x) t.SetPixel8(x, y, {255, 0, 0, 128});
-    std::vector<eng::PixelRect> changed;
-    updated.Update(t, region, changed);
-    eng::MipChain rebuilt;
-    rebuilt.Rebuild(t);
-    ASSERT_EQ(updated.Levels().size(), rebuilt.Levels().size());
-    ASSERT_EQ(changed.size(), rebuilt.Levels().size());
-    for (size_t i = 0; i < rebuilt.Levels().size(); ++i) {
-        SCOPED_TRACE(i + 1);
-        EXPECT_EQ(updated.Levels()[i].pixels, rebuilt.Levels()[i].pixels);
+    struct Case {
+        int width, height;
+        eng::PixelRect region;
+    };
+    const Case cases[] = {
+        {37, 20, {29, 13, 8, 7}}, {1000, 1000, {999, 999, 1, 1}}, {37, 20, {36, 19, 1, 1}},
+        {5, 5, {4, 4, 1, 1}},     {6, 6, {5, 5, 1, 1}},           {300, 200, {290, 150, 10, 50}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " at " << c.region.x << "," << c.region.y);
+        eng::Texture t(c.width, c.height);
+        for (int y = 0; y < t.Height(); ++y)
+            for (int x = 0; x < t.Width(); ++x) t.SetPixel8(x, y, {uint8_t(x * 7), uint8_t(y * 11), uint8_t(x ^ y), 255});
+        eng::MipChain updated;
+        updated.Rebuild(t);
+        const eng::PixelRect& region = c.region;
+        for (int y = region.y; y < region.y + region.height; ++y)
+            for (int x = region.x; x < region.x + region.width; ++x) t.SetPixel8(x, y, {255, 0, 0, 128});
+        std::vector<eng::PixelRect> changed;
+        updated.Update(t, region, changed);
+        eng::MipChain rebuilt;
+        rebuilt.Rebuild(t);
+        ASSERT_EQ(updated.Levels().size(), rebuilt.Levels().size());
+        ASSERT_EQ(changed.size(), rebuilt.Levels().size());
+        for (size_t i = 0; i < rebuilt.Levels().size(); ++i) {
+            SCOPED_TRACE(i + 1);
+            const eng::MipChain::Level& level = rebuilt.Levels()[i];
+            const eng::PixelRect& r = changed[i];
+            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= level.width && r.y + r.height <= level.height)
+                << r.x << "," << r.y << " " << r.width << " x " << r.height << " in " << level.width << " x "
+                << level.height;
+            EXPECT_EQ(updated.Levels()[i].pixels, level.pixels);
+        }
+        EXPECT_EQ(rebuilt.Levels().back().width, 1);
+        EXPECT_EQ(rebuilt.Levels().back().height, 1);
     }
-    EXPECT_EQ(rebuilt.Levels().back().width, 1);
-    EXPECT_EQ(rebuilt.Levels().back().height, 1);
 }
 
 }  // namespace

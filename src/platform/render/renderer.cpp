@@ -376,6 +376,8 @@ void Renderer::Impl::DrawMesh(const DrawItem& item, const FrameView& view, Progr
     // A curling strip shows its back.
     if (m.shader == "curl") Disable(GL_CULL_FACE);
     else Enable(GL_CULL_FACE);
+    // Our triangles are clockwise seen from the front; a mirrored model shows them the other way.
+    FrontFace(item.mirrored ? GL_CCW : GL_CW);
     const GpuMesh& gpu = MeshBuffers(*item.mesh);
     BindVertexArray(gpu.vao);
     DrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);

@@ -32,13 +32,15 @@ public:
     int Height() const { return height_; }
     void Resize(int width, int height, const Color& fill = Color(1, 1, 1, 1));
 
-    // Pixel (0, 0) is the bottom-left; coordinates outside wrap around.
+    // Pixel (0, 0) is the bottom-left; coordinates outside wrap around. An empty texture has no
+    // pixels: reading or setting one throws std::out_of_range.
     Color GetPixel(int x, int y) const { return ToColor(At(x, y)); }
     void SetPixel(int x, int y, const Color& c);
     Rgba8 GetPixel8(int x, int y) const { return At(x, y); }
     void SetPixel8(int x, int y, Rgba8 c);
     std::vector<Color> GetPixels() const;
-    void SetPixels(const std::vector<Color>& pixels);  // width * height, row by row from the bottom
+    // Exactly width * height, row by row from the bottom; another count throws std::invalid_argument.
+    void SetPixels(const std::vector<Color>& pixels);
     const std::vector<Rgba8>& Pixels8() const { return pixels_; }
     void SetPixels8(std::vector<Rgba8> pixels);
     // Bilinear sample at texture coordinate uv (repeat wrap).
@@ -60,6 +62,7 @@ private:
     Rgba8& At(int x, int y);
     const Rgba8& At(int x, int y) const;
     void Touch(int x, int y, int w, int h);
+    void CheckCount(size_t count) const;
 
     int width_ = 0, height_ = 0;
     std::vector<Rgba8> pixels_;

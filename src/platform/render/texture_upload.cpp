@@ -38,11 +38,13 @@ void MipChain::Update(const Texture& texture, const PixelRect& region, std::vect
     int x0 = region.x, y0 = region.y, x1 = region.x + region.width, y1 = region.y + region.height;
     for (size_t i = 0; i < levels_.size(); ++i) {
         const Level& level = levels_[i];
-        x0 = x0 / 2;
-        y0 = y0 / 2;
-        x1 = std::min(level.width, (x1 + 1) / 2);
-        y1 = std::min(level.height, (y1 + 1) / 2);
-        const PixelRect rect{x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+        // An odd size drops the last row or column at the next level: a region there is carried
+        // down as the level's own last row or column, never past it.
+        x0 = std::min(x0 / 2, level.width - 1);
+        y0 = std::min(y0 / 2, level.height - 1);
+        x1 = std::clamp((x1 + 1) / 2, x0 + 1, level.width);
+        y1 = std::clamp((y1 + 1) / 2, y0 + 1, level.height);
+        const PixelRect rect{x0, y0, x1 - x0, y1 - y0};
         Downsample(texture, i, rect);
         changed.push_back(rect);
     }
