@@ -28,7 +28,7 @@ struct DrawItem {
     const Texture* texture = nullptr;    // dynamic geometry's picture; null: plain
     bool softDot = false;                // dynamic: a round particle instead of a picture
     Mat4 model{1};
-    uint32_t first = 0, count = 0;
+    uint32_t first = 0, count = 0;       // mesh: the sub-mesh's index range; dynamic: vertices
     float depth = 0;  // along the camera's forward, for sorting
 };
 

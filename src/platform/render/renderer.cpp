@@ -1,5 +1,7 @@
 #include "platform/render/renderer.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -365,7 +367,11 @@ void Renderer::Impl::DrawMesh(const DrawItem& item, const FrameView& view, Progr
     else Enable(GL_CULL_FACE);
     const GpuMesh& gpu = MeshBuffers(*item.mesh);
     BindVertexArray(gpu.vao);
-    DrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+    // The item's sub-mesh, within what was uploaded.
+    const GLsizei first = std::min(static_cast<GLsizei>(item.first), gpu.indexCount);
+    const GLsizei count = std::min(static_cast<GLsizei>(item.count), gpu.indexCount - first);
+    DrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                 reinterpret_cast<const void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
 }
 
 void Renderer::Impl::DrawDynamic(const DrawItem& item, uint32_t offset) {
