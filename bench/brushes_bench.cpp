@@ -84,7 +84,7 @@ void BM_PaintPassWithRegionUpload(benchmark::State& state) {
         const int before = gun.workPixels;
         gun.Update();  // one pass: ray, stamp, counting, progress raises, the region applied
         const eng::TextureUpload plan = eng::PlanTextureUpload(copy, uploaded);
-        if (plan.kind == eng::TextureUpload::Kind::Region) mips.Update(copy, plan.region, changedLevels);
+        for (const eng::PixelRect& region : plan.regions) mips.Update(copy, region, changedLevels);
         copy.ClearPendingRegion();
         uploaded.version = copy.Version();
         written += gun.workPixels - before;

@@ -259,15 +259,19 @@ TEST_F(Brushes, APassUploadsOnlyWhatItChangedAndDiscsWrapAtTheEdge) {
     const eng::PixelRect inner = gun.copyTex->PendingRegion();
     EXPECT_EQ(std::tie(inner.x, inner.y, inner.width, inner.height), std::make_tuple(126, 76, 49, 49));
 
-    // Across the corner: the disc goes on at the opposite edges, and what goes up covers it all.
+    // Across the corner: the disc goes on at the opposite edges, and goes up as its four pieces.
     gun.copyTex->ClearPendingRegion();
     Aim(gun, 2.5f, 3.5f, w, h);
     Frames(1);
-    const eng::PixelRect edge = gun.copyTex->PendingRegion();
-    for (auto [x, y] : {std::pair{280, 3}, std::pair{2, 181}, std::pair{285, 190}}) {
+    const std::vector<eng::PixelRect> pieces = gun.copyTex->PendingRegions();
+    ASSERT_EQ(pieces.size(), 4u);
+    int64_t sent = 0;
+    for (const eng::PixelRect& r : pieces) sent += r.Area();
+    EXPECT_EQ(sent, 49 * 49);
+    for (auto [x, y] : {std::pair{280, 3}, std::pair{2, 181}, std::pair{285, 190}, std::pair{26, 3}}) {
         SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
         EXPECT_GT(Red(gun, x, y), 0);
-        EXPECT_TRUE(x >= edge.x && x < edge.x + edge.width && y >= edge.y && y < edge.y + edge.height);
+        EXPECT_TRUE(std::any_of(pieces.begin(), pieces.end(), [&](const eng::PixelRect& r) { return r.Contains({x, y, 1, 1}); }));
     }
     EXPECT_EQ(Red(gun, 280, 3), 191);  // 22.5 pixels from the hit, across the edge
 }

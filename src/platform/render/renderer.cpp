@@ -245,9 +245,10 @@ GLuint Renderer::Impl::TextureId(const Texture* texture, const Texture& fallback
         TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                       t.filterPoint ? GL_NEAREST : (mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR));
     } else {
-        SendRect(0, t.Width(), plan.region, t.Pixels8().data());
-        if (mips && !gpu.mips.Levels().empty()) {
-            gpu.mips.Update(t, plan.region, changedLevels);
+        for (const PixelRect& region : plan.regions) {
+            SendRect(0, t.Width(), region, t.Pixels8().data());
+            if (!mips || gpu.mips.Levels().empty()) continue;
+            gpu.mips.Update(t, region, changedLevels);
             for (size_t i = 0; i < changedLevels.size(); ++i) {
                 const MipChain::Level& level = gpu.mips.Levels()[i];
                 SendRect(static_cast<int>(i + 1), level.width, changedLevels[i], level.pixels.data());
