@@ -129,7 +129,8 @@ void textureBrush::BrushPass() {
         case Stamp::columns: StampColumns(f, *copy, s, px, py); break;
         case Stamp::none: break;
     }
-    // Only what this pass changed goes up (the texture keeps the changed rectangle, wrapped).
+    // Only what this pass changed goes up: the texture keeps the changed rectangles, in pieces
+    // where a stroke wraps across its edge.
     copy->Apply();
     if (eng::Material* m = TargetMaterial(target)) m->SetTexture(kMask, copy);
 }
