@@ -1,0 +1,56 @@
+#pragma once
+// What the old shoe's two leather steps (painting, polishing) do alike to the leather: put on the
+// step's material, fill its mask when the work is done, and the content rules of that material.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/core/object.h"
+
+class maleShoeOldRO;
+namespace eng {
+class Material;
+class LoadContext;
+class Texture;
+}  // namespace eng
+
+namespace leather_work {
+
+inline constexpr const char* kMask = "_MaskTex";
+
+// The old shoe being repaired; null when the running shoe is another kind or there is none.
+maleShoeOldRO* RunningOldShoe();
+
+// The leather's renderer wears `material`; returns the renderer's own copy of it, which is what
+// the brush and the finish work on (null when the leather has no renderer).
+eng::Material* Wear(eng::GameObject& leather, const std::shared_ptr<eng::Material>& material);
+
+// Every pixel of the texture bound to "_MaskTex" on the leather's own material set to white and
+// bound again. Not uploaded: the brush pass that reports the finish uploads it.
+void FillMaskWhite(eng::GameObject& leather);
+
+// What a finished painting shows: the leather's material has its mask white all over, so it shows
+// its "_ColorB" over its "_MaskedTex".
+struct PaintedLook {
+    eng::Color color;
+    std::shared_ptr<eng::Texture> grain;
+};
+std::optional<PaintedLook> PaintedLookOf(const eng::GameObject& leather);
+// `material` shows the painted look whatever its mask says: only its shine may change.
+void KeepPaintedLook(eng::Material& material, const PaintedLook& look);
+
+// The leather renderer's own copy of its material; null without a renderer or material.
+eng::Material* OwnMaterial(eng::GameObject& leather);
+
+// The interface and the vibrations the two steps drive; each does nothing when the scene lacks
+// its manager.
+void ShowProgress(float progress);  // the progress bar's figure
+void ShowHint();                    // the tap-and-move hint
+void HoldHaptic(float period);      // the light pulse while the tool is held on the leather
+void StopHoldHaptic();
+
+// Load rules of a step's leather material: present, with a "_MaskTex" texture; and of winPercent.
+void CheckLeatherMaterial(eng::LoadContext& ctx, const char* field, const std::shared_ptr<eng::Material>& material);
+void CheckWinPercent(eng::LoadContext& ctx, float winPercent);
+
+}  // namespace leather_work

@@ -1,0 +1,134 @@
+#include "steps/oldshoe/painting/paint_mso_mechanics.h"
+
+#include "platform/render/camera.h"
+#include "platform/render/material.h"
+#include "repair/repair_object.h"
+#include "steps/oldshoe/leather_work.h"
+#include "steps/oldshoe/painting/paint_mso_input.h"
+#include "tools/brushes/paint_tool.h"
+#include "tools/tool_feedback.h"
+#include "ui/color_selection_ui.h"
+#include "ui/ui_manager.h"
+
+void paintMSOMechanics::Reflect(eng::TypeBuilder<paintMSOMechanics>& t) {
+    t.Field("cameraFov", &paintMSOMechanics::cameraFov)
+        .Field("colorsToSelect", &paintMSOMechanics::colorsToSelect)
+        .Field("selectedColor", &paintMSOMechanics::selectedColor)
+        .Field("intrumentStartOffsetPosition", &paintMSOMechanics::intrumentStartOffsetPosition)
+        .Field("intrumentStartOffsetRotation", &paintMSOMechanics::intrumentStartOffsetRotation)
+        .Field("isLimitingControl", &paintMSOMechanics::isLimitingControl)
+        .Field("limitBorder", &paintMSOMechanics::limitBorder)
+        .Field("xMax", &paintMSOMechanics::xMax)
+        .Field("xMin", &paintMSOMechanics::xMin)
+        .Field("zMax", &paintMSOMechanics::zMax)
+        .Field("zMin", &paintMSOMechanics::zMin)
+        .Field("controlLimitsPosition", &paintMSOMechanics::controlLimitsPosition)
+        .Field("winPercent", &paintMSOMechanics::winPercent)
+        .Field("rotateSpeed", &paintMSOMechanics::rotateSpeed)
+        .Field("myRO", &paintMSOMechanics::myRO)
+        .Field("paintInstrumentObj", &paintMSOMechanics::paintInstrumentObj)
+        .Field("_paintTool", &paintMSOMechanics::_paintTool)
+        .Field("myLeatherObj", &paintMSOMechanics::myLeatherObj)
+        .Field("paintMaterial", &paintMSOMechanics::paintMaterial)
+        .Field("myState", &paintMSOMechanics::myState)
+        .Field("startInstrPos", &paintMSOMechanics::startInstrPos)
+        .Method("SelectColor", &paintMSOMechanics::SelectColor);
+    PatternMethods(t);
+}
+ENG_REGISTER(paintMSOMechanics)
+
+void paintMSOMechanics::CheckLoaded(eng::LoadContext& ctx) const {
+    leather_work::CheckLeatherMaterial(ctx, "paintMaterial", paintMaterial);
+    leather_work::CheckWinPercent(ctx, winPercent);
+    eng::FieldScope scope(ctx, "colorsToSelect");
+    if (colorsToSelect.size() < 3) ctx.Fail("the colour panel offers three colours: needs at least three");
+}
+
+void paintMSOMechanics::SetValues() {
+    Mechanics::SetValues();
+    // The slot cannot name the shoe it is pulled into: the running shoe carries it.
+    if (!myRO) myRO = leather_work::RunningOldShoe();
+    myLeatherObj = myRO ? myRO->leatherObject : eng::Handle<eng::GameObject>();
+}
+
+void paintMSOMechanics::StartMechanics() {
+    // A fresh run: no finger held over from the last one, no gun that is already leaving.
+    myState = State::wait;
+    if (auto* input = gameObject().GetComponent<paintMSOInput>(); input && input->pressed) input->ResetInputValues();
+    if (const paintTool* gun = _paintTool.Get(); gun && gun->IsMovingOut()) {
+        paintInstrumentObj = nullptr;
+        _paintTool = nullptr;
+    }
+    PatternStep::StartMechanics();
+    if (eng::GameObject* leather = myLeatherObj.Get()) leather_work::Wear(*leather, paintMaterial);
+}
+
+void paintMSOMechanics::FinSelCol(eng::Color col) {
+    if (const uiManager* ui = uiManager::Instance.Get(); ui && ui->_colorSelectionUi)
+        ui->_colorSelectionUi->OnFinishSelectColor.Unsubscribe(this, &paintMSOMechanics::FinSelCol);
+    selectedColor = col;
+    StartMoveCamera();
+}
+
+void paintMSOMechanics::ProgressUpdate(float progress) { leather_work::ShowProgress(progress); }
+
+void paintMSOMechanics::FinishPaint() {
+    if (paintTool* gun = _paintTool.Get()) {
+        gun->OnFinishPaint.Unsubscribe(this, &paintMSOMechanics::FinishPaint);
+        gun->OnProgressChange.Unsubscribe(this, &paintMSOMechanics::ProgressUpdate);
+    }
+    if (eng::GameObject* leather = myLeatherObj.Get()) leather_work::FillMaskWhite(*leather);
+    if (uiManager* ui = uiManager::Instance.Get()) ui->DisactivateProgressBar();
+    SetState(State::win);
+}
+
+void paintMSOMechanics::SetState(State s) {
+    myState = s;
+    switch (s) {
+        case State::chooseColor:
+            if (uiManager* ui = uiManager::Instance.Get(); ui && ui->_colorSelectionUi) {
+                ui->ActivateColorSelection(colorsToSelect);
+                ui->_colorSelectionUi->OnFinishSelectColor.Subscribe(this, &paintMSOMechanics::FinSelCol);
+            }
+            break;
+        case State::paint: EnterPaint(); break;
+        case State::win: EnterWin(); break;
+        case State::wait: break;
+    }
+}
+
+void paintMSOMechanics::EnterPaint() {
+    eng::GameObject* gun = PlaceTool();
+    eng::GameObject* leather = myLeatherObj.Get();
+    if (!gun || !leather) return;
+    eng::Transform& t = gun->transform();
+    t.SetForward(glm::normalize(leather->transform().Position() - t.Position()));
+    eng::Vec3 euler = t.EulerAngles();
+    euler.x = kGunPitch;
+    t.SetEulerAngles(euler);
+
+    _paintTool = gun->GetComponent<paintTool>();
+    if (paintTool* brush = _paintTool.Get()) {
+        brush->SetTextureObject(leather, winPercent);
+        brush->OnFinishPaint.Subscribe(this, &paintMSOMechanics::FinishPaint);
+        brush->OnProgressChange.Subscribe(this, &paintMSOMechanics::ProgressUpdate);
+        // The chosen colour on the gun's paint cup and its mist, and where the mask is painted.
+        brush->SetSprayColor(selectedColor);
+    }
+    if (eng::Material* own = leather_work::OwnMaterial(*leather)) own->SetColor("_ColorB", selectedColor);
+    RememberToolStart();
+    if (uiManager* ui = uiManager::Instance.Get()) ui->ActivateProgressBar();
+    if (isLimitingControl) CalculateControlLimits();
+    leather_work::ShowHint();
+}
+
+void paintMSOMechanics::EnterWin() {
+    leather_work::StopHoldHaptic();
+    tool_feedback::MediumHaptic();
+    if (paintTool* gun = _paintTool.Get()) {
+        gun->EndPressed();
+        gun->MoveMeOutAndDestroy();
+    }
+    if (const eng::Camera* lens = step_pattern::SceneCamera()) ChangeFov(lens->fieldOfView, 60, 0.3f);
+    FinishLater();
+}
