@@ -45,6 +45,20 @@ std::optional<eng::Vec2> Grip(const eng::GameObject& tool) {
     return shown.Center();
 }
 
+// From the leftmost to the rightmost point of the surface near height y (looking further off when
+// none is that near); nothing when the surface has no point at all.
+std::optional<std::pair<float, float>> RowSpan(const std::vector<eng::Vec2>& surface, float y, float spacing, float height) {
+    for (float reach = spacing * 0.5f; reach <= height + spacing; reach *= 2) {
+        std::optional<std::pair<float, float>> span;
+        for (const eng::Vec2& p : surface) {
+            if (std::abs(p.y - y) > reach) continue;
+            span = span ? std::pair(std::min(span->first, p.x), std::max(span->second, p.x)) : std::pair(p.x, p.x);
+        }
+        if (span) return span;
+    }
+    return std::nullopt;
+}
+
 float Depth(const eng::Camera& camera, const eng::Vec3& p) { return camera.WorldToScreenPoint(p).z; }
 
 eng::Vec2 OnScreen(const eng::Vec2& p) {
@@ -111,29 +125,24 @@ std::optional<autoplay::Gesture> Sweeper::Next(const eng::GameObject& tool, cons
         bottom = std::min(bottom, p.y);
     }
     const int rows = std::max(1, static_cast<int>(std::ceil((top - bottom) / pace_.rowSpacing)));
-    if (row_ >= rows) {
-        row_ = 0;
-        ++pass_;
-    }
-    // Every other pass runs between the rows of the one before.
-    const float y = top - pace_.rowSpacing * (static_cast<float>(row_) + (pass_ % 2 ? 1.0f : 0.5f));
-    float left = 0, right = 0;
-    bool found = false;
-    for (float reach = pace_.rowSpacing * 0.5f; !found && reach <= top - bottom + pace_.rowSpacing; reach *= 2) {
-        for (const eng::Vec2& p : surface) {
-            if (std::abs(p.y - y) > reach) continue;
-            left = found ? std::min(left, p.x) : p.x;
-            right = found ? std::max(right, p.x) : p.x;
-            found = true;
-        }
-    }
-    const bool rightwards = row_ % 2 == 0;
-    ++row_;
-    const eng::Vec2 from(rightwards ? left - pace_.edgeOverrun : right + pace_.edgeOverrun, y);
-    const eng::Vec2 to(rightwards ? right + pace_.edgeOverrun : left - pace_.edgeOverrun, y);
     // The finger goes where the spot must go, scaled by what the spot does for a finger's move.
-    const std::vector<eng::Vec2> path{*grip, OnScreen(*grip + (from - *spot) / gain_),
-                                      OnScreen(*grip + (to - *spot) / gain_)};
+    std::vector<eng::Vec2> path{*grip};
+    for (int n = 0; n < pace_.rowsPerStroke; ++n) {
+        if (row_ >= rows) {
+            if (n > 0) break;  // a pass ends with its own stroke
+            row_ = 0;
+            ++pass_;
+        }
+        // Every other pass runs between the rows of the one before.
+        const float y = top - pace_.rowSpacing * (static_cast<float>(row_) + (pass_ % 2 ? 1.0f : 0.5f));
+        const std::optional<std::pair<float, float>> span = RowSpan(surface, y, pace_.rowSpacing, top - bottom);
+        const bool rightwards = row_ % 2 == 0;
+        ++row_;
+        if (!span) continue;
+        const float left = span->first - pace_.edgeOverrun, right = span->second + pace_.edgeOverrun;
+        for (const float x : {rightwards ? left : right, rightwards ? right : left})
+            path.push_back(OnScreen(*grip + (eng::Vec2(x, y) - *spot) / gain_));
+    }
     float length = 0;
     for (size_t i = 1; i < path.size(); ++i) length += glm::distance(path[i - 1], path[i]);
     last_ = Planned{*grip, *spot, path.back()};

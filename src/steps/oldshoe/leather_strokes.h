@@ -1,8 +1,8 @@
 #pragma once
 // How the autoplay works the leather with a hand tool that acts where its nose points (the paint
 // gun's mist, the polisher's pad): it grabs the tool where it shows, and moves the finger so that
-// the spot where the tool works runs along rows across the leather as the leather shows on the
-// screen, from its top to its bottom, over and over. Like a person it learns from each stroke how
+// the spot where the tool works runs to and fro along rows across the leather as the leather
+// shows on the screen, from its top to its bottom, over and over. Like a person it learns from each stroke how
 // far the spot moves for a move of the finger, and aims the next one with that.
 #include <optional>
 
@@ -14,6 +14,7 @@ struct Pace {
     float rowSpacing = 40;   // pixels between rows
     float pixelsPerSecond = 900;  // how fast the finger sweeps
     float edgeOverrun = 10;  // pixels past each end of a row
+    int rowsPerStroke = 1;   // rows swept to and fro in one press
 };
 
 class Sweeper {

@@ -22,6 +22,16 @@ maleShoeOldRO* RunningOldShoe() {
     return dynamic_cast<maleShoeOldRO*>(shoe);
 }
 
+eng::Handle<eng::GameObject> FindLeather(eng::Handle<maleShoeOldRO>& shoe) {
+    if (!shoe) shoe = RunningOldShoe();
+    return shoe ? shoe->leatherObject : eng::Handle<eng::GameObject>();
+}
+
+void CompleteLeather(eng::GameObject* leather) {
+    if (leather) FillMaskWhite(*leather);
+    if (uiManager* ui = uiManager::Instance.Get()) ui->DisactivateProgressBar();
+}
+
 eng::Material* Wear(eng::GameObject& leather, const std::shared_ptr<eng::Material>& material) {
     auto* renderer = leather.GetComponent<eng::MeshRenderer>();
     if (!renderer) return nullptr;

@@ -21,6 +21,24 @@ inline constexpr const char* kMask = "_MaskTex";
 // The old shoe being repaired; null when the running shoe is another kind or there is none.
 maleShoeOldRO* RunningOldShoe();
 
+// The running shoe's leather, through the step's `shoe`, which is filled from the running shoe
+// when the slot leaves it empty (a slot file cannot name the shoe it is pulled into).
+eng::Handle<eng::GameObject> FindLeather(eng::Handle<maleShoeOldRO>& shoe);
+
+// A fresh run of a leather step (a level may list it twice): a finger held over from the last run
+// is let go, and a tool that is already leaving is forgotten, so a new one comes.
+template <class Input, class Brush>
+void StartFresh(eng::Component& step, eng::Handle<eng::GameObject>& tool, eng::Handle<Brush>& brush) {
+    if (auto* input = step.gameObject().GetComponent<Input>(); input && input->pressed) input->ResetInputValues();
+    if (const Brush* b = brush.Get(); b && b->IsMovingOut()) {
+        tool = nullptr;
+        brush = nullptr;
+    }
+}
+
+// The work is done: the whole leather shows it (its mask filled white) and the progress bar goes.
+void CompleteLeather(eng::GameObject* leather);
+
 // The leather's renderer wears `material`; returns the renderer's own copy of it, which is what
 // the brush and the finish work on (null when the leather has no renderer).
 eng::Material* Wear(eng::GameObject& leather, const std::shared_ptr<eng::Material>& material);

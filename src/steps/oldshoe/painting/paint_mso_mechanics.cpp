@@ -46,19 +46,12 @@ void paintMSOMechanics::CheckLoaded(eng::LoadContext& ctx) const {
 
 void paintMSOMechanics::SetValues() {
     Mechanics::SetValues();
-    // The slot cannot name the shoe it is pulled into: the running shoe carries it.
-    if (!myRO) myRO = leather_work::RunningOldShoe();
-    myLeatherObj = myRO ? myRO->leatherObject : eng::Handle<eng::GameObject>();
+    myLeatherObj = leather_work::FindLeather(myRO);
 }
 
 void paintMSOMechanics::StartMechanics() {
-    // A fresh run: no finger held over from the last one, no gun that is already leaving.
     myState = State::wait;
-    if (auto* input = gameObject().GetComponent<paintMSOInput>(); input && input->pressed) input->ResetInputValues();
-    if (const paintTool* gun = _paintTool.Get(); gun && gun->IsMovingOut()) {
-        paintInstrumentObj = nullptr;
-        _paintTool = nullptr;
-    }
+    leather_work::StartFresh<paintMSOInput>(*this, paintInstrumentObj, _paintTool);
     PatternStep::StartMechanics();
     if (eng::GameObject* leather = myLeatherObj.Get()) leather_work::Wear(*leather, paintMaterial);
 }
@@ -77,8 +70,7 @@ void paintMSOMechanics::FinishPaint() {
         gun->OnFinishPaint.Unsubscribe(this, &paintMSOMechanics::FinishPaint);
         gun->OnProgressChange.Unsubscribe(this, &paintMSOMechanics::ProgressUpdate);
     }
-    if (eng::GameObject* leather = myLeatherObj.Get()) leather_work::FillMaskWhite(*leather);
-    if (uiManager* ui = uiManager::Instance.Get()) ui->DisactivateProgressBar();
+    leather_work::CompleteLeather(myLeatherObj.Get());
     SetState(State::win);
 }
 

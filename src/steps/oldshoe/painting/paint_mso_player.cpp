@@ -16,7 +16,7 @@
 namespace {
 
 // The paint lands fully about 17 mm around the mist's centre: rows a little closer than twice that.
-constexpr leather_strokes::Pace kPace{.rowSpacing = 38, .pixelsPerSecond = 1100, .edgeOverrun = 12};
+constexpr leather_strokes::Pace kPace{.rowSpacing = 38, .pixelsPerSecond = 1100, .edgeOverrun = 12, .rowsPerStroke = 3};
 
 // The colour panel's buttons as a player sees them; empty while the panel is not shown.
 struct Panel {

@@ -37,19 +37,12 @@ void polishMSOMechanics::CheckLoaded(eng::LoadContext& ctx) const {
 
 void polishMSOMechanics::SetValues() {
     Mechanics::SetValues();
-    // The slot cannot name the shoe it is pulled into: the running shoe carries it.
-    if (!myRO) myRO = leather_work::RunningOldShoe();
-    myLeatherObj = myRO ? myRO->leatherObject : eng::Handle<eng::GameObject>();
+    myLeatherObj = leather_work::FindLeather(myRO);
 }
 
 void polishMSOMechanics::StartMechanics() {
-    // A fresh run: no finger held over from the last one, no polisher that is already leaving.
     myState = State::wait;
-    if (auto* input = gameObject().GetComponent<polishMSOInput>(); input && input->pressed) input->ResetInputValues();
-    if (const polishTool* polisher = _polishTool.Get(); polisher && polisher->IsMovingOut()) {
-        polishInstrumentObj = nullptr;
-        _polishTool = nullptr;
-    }
+    leather_work::StartFresh<polishMSOInput>(*this, polishInstrumentObj, _polishTool);
     PatternStep::StartMechanics();
     eng::GameObject* leather = myLeatherObj.Get();
     if (!leather) return;
@@ -67,8 +60,7 @@ void polishMSOMechanics::FinishPolish() {
         polisher->OnFinishPolish.Unsubscribe(this, &polishMSOMechanics::FinishPolish);
         polisher->OnProgressChange.Unsubscribe(this, &polishMSOMechanics::ProgressUpdate);
     }
-    if (eng::GameObject* leather = myLeatherObj.Get()) leather_work::FillMaskWhite(*leather);
-    if (uiManager* ui = uiManager::Instance.Get()) ui->DisactivateProgressBar();
+    leather_work::CompleteLeather(myLeatherObj.Get());
     SetState(State::win);
 }
 
