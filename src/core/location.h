@@ -5,6 +5,7 @@
 
 #include "platform/core/object.h"
 
+class soleManufacture;
 
 class Location : public eng::Component {
     ENG_TYPE(Location, eng::Component)
@@ -25,13 +26,7 @@ public:
     std::vector<eng::Handle<eng::GameObject>> cameraPlace;
     std::vector<eng::Handle<eng::GameObject>> objectPlace;
     // The two workbenches; their components arrive with their steps.
-    eng::Handle<eng::GameObject> _soleManufacture;
+    eng::Handle<soleManufacture> _soleManufacture;
     eng::Handle<eng::GameObject> _heelManufacture;
-    static void Reflect(eng::TypeBuilder<myLocation>& t) {
-        t.Field("repairPlace", &myLocation::repairPlace)
-            .Field("cameraPlace", &myLocation::cameraPlace)
-            .Field("objectPlace", &myLocation::objectPlace)
-            .Field("_soleManufacture", &myLocation::_soleManufacture)
-            .Field("_heelManufacture", &myLocation::_heelManufacture);
-    }
+    static void Reflect(eng::TypeBuilder<myLocation>& t);
 };

@@ -11,6 +11,7 @@
 #include "platform/render/camera.h"
 #include "repair/mechanics.h"
 #include "repair/repair_object.h"
+#include "ui/ui_manager.h"
 
 namespace step_pattern {
 
@@ -176,6 +177,21 @@ ControlLimits CalculateControlLimits(Limits variant, const eng::Vec3& reference,
         if (along < b.zMin) b.zMin = along;
     }
     return limits;
+}
+
+namespace {
+tutorUI* Hint() {
+    const uiManager* ui = uiManager::Instance.Get();
+    return ui ? ui->_tutorUi.Get() : nullptr;
+}
+}  // namespace
+
+void ShowHint(tutorUI::tutorType type) {
+    if (tutorUI* hint = Hint()) hint->ActivateTutor(type);
+}
+
+void HideHint() {
+    if (tutorUI* hint = Hint(); hint && hint->tutorIsActive) hint->DisactivateTutor();
 }
 
 void RotateShoeAround(eng::Transform& shoe, float inputX, float rotateSpeed, float deltaTime) {

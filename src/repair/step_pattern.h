@@ -8,6 +8,7 @@
 #include "platform/core/object.h"
 #include "platform/core/routine.h"
 #include "repair/gameplay_manager.h"
+#include "ui/tutor_ui.h"
 
 class Mechanics;
 namespace eng {
@@ -82,6 +83,10 @@ struct ControlLimits {
 // The rectangle of half extent `border` along the camera's right and up axes around `reference`.
 ControlLimits CalculateControlLimits(Limits variant, const eng::Vec3& reference, const eng::Vec3& cameraRight,
                                      const eng::Vec3& cameraUp, const eng::Vec2& border);
+
+// The screen hint of a gesture, and its removal on the first touch (only while it shows).
+void ShowHint(tutorUI::tutorType type);
+void HideHint();
 
 // Adds shoe.up x 50 x inputX to the shoe's world Euler angles, smoothed by deltaTime x rotateSpeed.
 void RotateShoeAround(eng::Transform& shoe, float inputX, float rotateSpeed, float deltaTime);
