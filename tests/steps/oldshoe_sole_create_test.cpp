@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -255,36 +256,37 @@ protected:
         EngineTest::SetUp();
         eng::assets::SetRoot(COBBLER_SOURCE_ASSETS);
         eng::haptics::SetBackend(eng::haptics::Backend::Recorder);
-        levelManager::PlayOnly(eng::Load<levelSO>("SO/Levels/Steps/OldShoeSoleCreate"));
+        level_ = std::make_shared<levelSO>(*eng::Load<levelSO>("SO/Levels/Steps/OldShoeSoleCreate"));
+        levelManager::PlayOnly(level_);
     }
     void TearDown() override {
         levelManager::PlayOnly(nullptr);
         EngineTest::TearDown();
     }
     static soleManufacture& Station() { return *gameManager::Instance->_myLocation->_soleManufacture; }
-};
-
-TEST_F(ShippedSoleCutting, SegmentsRunInOrderAndTheNewSoleShowsOnTheShoe) {
-    eng::Engine::Get().LoadSceneNow("Game");
-    Frames(2);
-    uiManager::Instance->PressStartButton();
-    soleManufacture& station = Station();
-    RepairObject& shoe = *levelManager::Instance->myRepairObject;
-    const eng::Handle<soleCreateMSOMechanics> step(shoe.CurrentStep()->gameObject().GetComponent<soleCreateMSOMechanics>());
-    ASSERT_TRUE(step);
-    EXPECT_EQ(step->_soleManufacture, &station);
-    const std::vector<eng::Handle<eng::GameObject>> strips(station.rollparts.begin(), station.rollparts.end());
-    std::vector<int> segmentsStarted;
-    for (int frame = 0; frame < 60 * 30 && shoe.seqArrNumb == 0; ++frame) {
-        // Swipes of half a second, as a person would, each from the top.
-        const int phase = frame % 40;
-        const State before = station.myState;
-        const int segment = station.rollArrNumb;
-        if (phase == 0) eng::Engine::Get().GetInput().QueuePointer({Kind::Down, {540, 1500}});
-        else if (phase < 30) eng::Engine::Get().GetInput().QueuePointer({Kind::Move, {540, 1500 - 30.0f * phase}});
-        else if (phase == 30) eng::Engine::Get().GetInput().QueuePointer({Kind::Up, {540, 600}});
-        Frames(1);
-        if (station.myState == State::work && (before != State::work || station.rollArrNumb != segment)) {
+    static RepairObject& Shoe() { return *levelManager::Instance->myRepairObject; }
+    void Play() {
+        eng::Engine::Get().LoadSceneNow("Game");
+        Frames(2);
+        uiManager::Instance->PressStartButton();
+    }
+    // Swipes of half a second from the top of the screen, as a person makes them, until `done`;
+    // the segment of every segment start seen, checking that the cutter and the sheet are in
+    // place at it.
+    std::vector<int> SwipeUntil(const std::function<bool()>& done) {
+        soleManufacture& station = Station();
+        std::vector<int> segmentsStarted;
+        eng::Input& input = eng::Engine::Get().GetInput();
+        for (int frame = 0; frame < 60 * 30 && !done(); ++frame) {
+            const int phase = frame % 40;
+            const State before = station.myState;
+            const int segment = station.rollArrNumb;
+            if (phase == 0) input.QueuePointer({Kind::Down, {540, 1500}});
+            else if (phase < 30) input.QueuePointer({Kind::Move, {540, 1500 - 30.0f * phase}});
+            else if (phase == 30) input.QueuePointer({Kind::Up, {540, 600}});
+            Frames(1);
+            if (station.myState != State::work || (before == State::work && station.rollArrNumb == segment)) continue;
+            if (done()) break;
             segmentsStarted.push_back(station.rollArrNumb);
             Frames(31);  // the sheet and the cutter come into place
             const eng::Vec3 start = station.myPathObject[static_cast<size_t>(station.rollArrNumb)]->PointAtDistance(0);
@@ -292,9 +294,20 @@ TEST_F(ShippedSoleCutting, SegmentsRunInOrderAndTheNewSoleShowsOnTheShoe) {
             EXPECT_NEAR(glm::length(station.listPodoshviObj->transform().LocalPosition()), 0, 1e-5f);
             frame = -1;
         }
+        return segmentsStarted;
     }
-    EXPECT_EQ(shoe.seqArrNumb, 1) << "the step never finished";
-    EXPECT_THAT(segmentsStarted, testing::ElementsAre(0, 1));
+    std::shared_ptr<levelSO> level_;
+};
+
+TEST_F(ShippedSoleCutting, SegmentsRunInOrderAndTheNewSoleShowsOnTheShoe) {
+    Play();
+    soleManufacture& station = Station();
+    const eng::Handle<soleCreateMSOMechanics> step(Shoe().CurrentStep()->gameObject().GetComponent<soleCreateMSOMechanics>());
+    ASSERT_TRUE(step);
+    EXPECT_EQ(step->_soleManufacture, &station);
+    const std::vector<eng::Handle<eng::GameObject>> strips(station.rollparts.begin(), station.rollparts.end());
+    EXPECT_THAT(SwipeUntil([] { return Shoe().seqArrNumb == 1; }), testing::ElementsAre(0, 1));
+    EXPECT_EQ(Shoe().seqArrNumb, 1) << "the step never finished";
     std::vector<std::string> states;
     for (const std::string& line : eng::CapturedLog())
         if (line.starts_with("SET SOLE STATE ")) states.push_back(line);
@@ -302,10 +315,48 @@ TEST_F(ShippedSoleCutting, SegmentsRunInOrderAndTheNewSoleShowsOnTheShoe) {
                                              "SET SOLE STATE work arrnumb 1", "SET SOLE STATE change arrnumb 1",
                                              "SET SOLE STATE win arrnumb 1"));
     for (const auto& strip : strips) EXPECT_FALSE(strip) << "a strip that never dropped";
-    EXPECT_TRUE(shoe.soleNewObject->ActiveSelf());
+    EXPECT_TRUE(Shoe().soleNewObject->ActiveSelf());
     EXPECT_FALSE(station.allSolesparentObj->GetComponent<eng::Animation>()->Enabled());
     EXPECT_NE(gameManager::Instance->myCamObj->transform().Parent(), &station.testCameraParent->transform());
     EXPECT_FALSE(station.OnSoleCreateFinish.Count()) << "the step stays subscribed";
+}
+
+// A level may list the step twice: the second run starts again at the first segment and takes a
+// new press, though the finger that cut the last segment was lifted while the first run ended.
+TEST_F(ShippedSoleCutting, TheStepListedTwiceCutsBothTimes) {
+    level_->MSOMechanicsSequence = {gameplayManager::MaleShoeOld::soleCreate, gameplayManager::MaleShoeOld::soleCreate};
+    Play();
+    const soleManufactureInput& input = *Station().gameObject().GetComponent<soleManufactureInput>();
+    EXPECT_THAT(SwipeUntil([] { return Station().myState == State::win; }), testing::ElementsAre(0, 1));
+    EXPECT_TRUE(input.pressed);
+    eng::Engine::Get().GetInput().QueuePointer({Kind::Up, {540, 600}});
+    Frames(1);
+    EXPECT_THAT(SwipeUntil([] { return Shoe().seqArrNumb == 1 && Station().myState == State::work; }), testing::IsEmpty());
+    EXPECT_FALSE(input.pressed);
+    EXPECT_THAT(SwipeUntil([] { return Shoe().seqArrNumb == 2; }), testing::ElementsAre(1));
+    EXPECT_EQ(Station().rollArrNumb, 1);
+    EXPECT_EQ(Shoe().seqArrNumb, 2);
+}
+
+// The sheet slides along the mirror image of each cut line, so the cutter, standing still, cuts
+// along the line drawn on the sheet; and each cut goes far enough along x for its strip to drop.
+TEST_F(ShippedSoleCutting, TheSheetsRouteMirrorsEachCutLine) {
+    eng::Engine::Get().LoadSceneNow("Game");
+    const soleManufacture& station = Station();
+    ASSERT_EQ(station.SegmentCount(), 2);
+    for (int i = 0; i < station.SegmentCount(); ++i) {
+        SCOPED_TRACE(i);
+        const eng::Path& line = *station.myPathLine[static_cast<size_t>(i)];
+        const eng::Path& route = *station.myPathObject[static_cast<size_t>(i)];
+        EXPECT_NEAR(route.Length(), line.Length(), 1e-3f);
+        for (float d = 0; d < line.Length(); d += 0.05f) {
+            const eng::Vec3 cut = line.PointAtDistance(d) - line.PointAtDistance(0);
+            const eng::Vec3 slide = route.PointAtDistance(d) - route.PointAtDistance(0);
+            EXPECT_NEAR(glm::distance(slide, -cut), 0, 1e-3f) << "at " << d;
+        }
+        EXPECT_GT(line.PointAtDistance(line.Length()).x - line.PointAtDistance(0).x, soleManufacture::kStripDropOffset)
+            << "the strip would never drop";
+    }
 }
 
 // A level with the step in a scene whose location has no cutting station is refused as it loads.
