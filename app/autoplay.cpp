@@ -91,7 +91,7 @@ void Autoplay::Feed(eng::Input& input, int64_t frame, double time) {
         case Phase::WaitForStart:
             if (!level->myRepairObject || !PressButton(input, "StartButton")) return;
             dayScene_ = player;
-            day_ = player->mainLevel + 1;
+            day_ = eng::SaturatingAdd(player->mainLevel, 1);
             customer_ = level->myCharacter->gameObject().Name();
             shoe_ = level->myRepairObject->gameObject().Name();
             steps_ = level->myRepairObject->SequenceLength();

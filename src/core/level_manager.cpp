@@ -20,6 +20,14 @@ void levelManager::Reflect(eng::TypeBuilder<levelManager>& t) {
         .Field("myCharacter", &levelManager::myCharacter)
         .Field("myRepairObject", &levelManager::myRepairObject)
         .Field("curentLevel", &levelManager::curentLevel)
+        .Check([](const levelManager& m, eng::LoadContext& ctx) {
+            // The level to play must exist before the first frame asks for it.
+            const char* needed = m.debugLevel ? "debugLevelSO" : "_levelProgression";
+            if (m.debugLevel ? !m.debugLevelSO : !m._levelProgression) {
+                eng::FieldScope scope(ctx, needed);
+                ctx.Fail(m.debugLevel ? "is required when debugLevel is set" : "is required");
+            }
+        })
         .Method("SetValues", &levelManager::SetValues)
         .Method("LooseLevelFunc", &levelManager::LooseLevelFunc);
 }
@@ -32,7 +40,7 @@ constexpr const char* kWomanTemplate = "Prefab/Characters/CharacterWomanPfb";
 
 void levelManager::Awake() {
     Instance = this;
-    characterPrefab = eng::LoadPrefab(kManTemplate);
+    characterPrefab = eng::LoadOrThrow<eng::Prefab>(kManTemplate);
     shoesPrefab = eng::LoadPrefab("Prefab/TestSneakersPfb");
 }
 
@@ -55,8 +63,8 @@ void levelManager::LoadLevel() {
     }
     const levelSO& level = *curentLevel;
 
-    if (level.characterType == GM::CharacterType::male) characterPrefab = eng::LoadPrefab(kManTemplate);
-    else if (level.characterType == GM::CharacterType::female) characterPrefab = eng::LoadPrefab(kWomanTemplate);
+    if (level.characterType == GM::CharacterType::male) characterPrefab = eng::LoadOrThrow<eng::Prefab>(kManTemplate);
+    else if (level.characterType == GM::CharacterType::female) characterPrefab = eng::LoadOrThrow<eng::Prefab>(kWomanTemplate);
 
     uiManager::Instance->ActivateDialogBox(level.objectType);
 

@@ -12,6 +12,7 @@ void Mechanics::Reflect(eng::TypeBuilder<Mechanics>& t) {
         .Field("objectLocalOffsetPosition", &Mechanics::objectLocalOffsetPosition)
         .Field("objectLocalOffsetRotation", &Mechanics::objectLocalOffsetRotation)
         .Field("cameraMechanicsRef", &Mechanics::cameraMechanicsRef)
+        .Required()  // every step brings the camera to it
         .Method("SetValues", &Mechanics::SetValues)
         .Method("StartMechanics", &Mechanics::StartMechanics)
         .Method("FinishMechanics", &Mechanics::FinishMechanics);

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "support/engine_fixture.h"
@@ -126,12 +127,17 @@ TEST_F(Objects, CallbackListsSnapshotEachRaise) {
     EXPECT_FALSE(list.Unsubscribe(once, &Listener::Once));
 }
 
-TEST_F(Objects, UnknownAssetTypesNameTheFile) {
+TEST_F(Objects, ABrokenAssetStopsNamingTheFileWhileAMissingOneIsNull) {
     WriteAsset("Resources/Loop/A.json", R"({"type": "LoopAsset", "next": "Loop/A"})");
-    // No such asset type: the error names the file and the field.
-    auto asset = eng::Load<eng::DataAsset>("Loop/A");
-    EXPECT_EQ(asset, nullptr);
-    EXPECT_TRUE(LogContains("Loop/A.json: type: unknown asset type \"LoopAsset\""));
+    // No such asset type: the error names the file and the field, even where a missing asset would do.
+    try {
+        eng::Load<eng::DataAsset>("Loop/A");
+        ADD_FAILURE() << "a broken asset loaded";
+    } catch (const eng::LoadError& e) {
+        EXPECT_THAT(e.what(), testing::HasSubstr("Loop/A.json: type: unknown asset type \"LoopAsset\""));
+    }
+    EXPECT_EQ(eng::Load<eng::DataAsset>("Loop/Missing"), nullptr);
+    EXPECT_TRUE(LogContains("no DataAsset at resource path \"Loop/Missing\""));
 }
 
 }  // namespace

@@ -136,6 +136,7 @@ GameObject* BuildOne(const Json& spec, Transform* parent, DetachedTree& tree, Lo
                 c->SetEnabled(enabled);
             }
             type->LoadFields(static_cast<Object*>(c), cs, ctx, {"type", "enabled"});
+            ctx.DeferCheck([type, c](LoadContext& later) { type->CheckLoaded(static_cast<const Object*>(c), later); });
             o->AddComponentOwned(std::move(holder));
         }
     }
