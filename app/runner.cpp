@@ -10,6 +10,7 @@
 #include "platform/services/haptics.h"
 #include "platform/services/social.h"
 #include "autoplay.h"
+#include "core/my_data.h"
 #include "devaids/developer_mode.h"
 #include "presenter.h"
 #include "script_input.h"
@@ -86,6 +87,10 @@ int Run(const Options& options) {
     } catch (const eng::LoadError& e) {
         eng::LogError(e.what());
         exitCode = kExitBadInput;
+    } catch (const eng::EmptyReference& e) {
+        // A reference that content left empty, met while playing.
+        eng::LogError(e.what());
+        exitCode = kExitBadInput;
     }
 
     if (!options.dumpState.empty() && !WriteDump(options.dumpState)) {
@@ -96,8 +101,17 @@ int Run(const Options& options) {
     if (autoplay) {
         engine.RemoveInputSource(autoplay.get());
         if (exitCode == kExitOk && !autoplay->Succeeded()) exitCode = kExitLostDay;
+        if (exitCode == kExitOk && myDataFunc::FailedSaves() > 0) {
+            eng::LogError("autoplay: " + std::to_string(myDataFunc::FailedSaves()) + " saves failed");
+            exitCode = kExitLostDay;
+        }
     }
-    engine.Shutdown();
+    try {
+        engine.Shutdown();
+    } catch (const std::exception&) {
+        // The scene may be half-built after an error; what goes wrong tearing it down adds nothing.
+        if (exitCode == kExitOk) throw;
+    }
     return exitCode;
 }
 

@@ -4,16 +4,32 @@
 #include <stb/stb_image_write.h>
 
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "platform/core/assets.h"
 #include "platform/core/files.h"
+#include "platform/render/image/texture_asset.h"
 #include "platform/render/texture.h"
 
 namespace eng::image {
 
 bool DecodePng(std::string_view bytes, Texture& out, std::string* error) {
     int width = 0, height = 0, channels = 0;
+    if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
+        if (error) *error = "too large to be an image";
+        return false;
+    }
+    // The size comes from the header, before anything is decoded: a small file can claim a huge picture.
+    if (!stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()), &width,
+                               &height, &channels)) {
+        if (error) *error = std::string("not a readable image: ") + stbi_failure_reason();
+        return false;
+    }
+    if (auto problem = TextureSizeProblem(width, height)) {
+        if (error) *error = *problem;
+        return false;
+    }
     stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
                                           static_cast<int>(bytes.size()), &width, &height, &channels, 4);
     if (!data) {
@@ -45,10 +61,10 @@ std::string EncodePng(const Texture& texture) {
 }
 
 std::shared_ptr<Texture> LoadPngFile(const std::string& file) {
-    const auto bytes = files::ReadAll(file);
-    if (!bytes) throw LoadError(file, "", "cannot read the file");
-    auto texture = std::make_shared<Texture>();
     std::string error;
+    const auto bytes = files::ReadAll(file, assets::kMaxContentFileBytes, &error);
+    if (!bytes) throw LoadError(file, "", error);
+    auto texture = std::make_shared<Texture>();
     if (!DecodePng(*bytes, *texture, &error)) throw LoadError(file, "", error);
     texture->Apply();
     return texture;
