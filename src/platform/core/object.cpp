@@ -326,20 +326,22 @@ std::string ReadableTypeName(const std::type_info& type) {
 
 void ThrowEmptyReference(const void* handle, const std::type_info& target) {
     const std::string what = "a reference to a " + ReadableTypeName(target);
-    // The component whose memory holds the handle, and the declared field that is it.
+    auto ownerOf = [](const Component& c) {
+        return (c.owner_ ? ObjectPath(c.owner_) : std::string("a detached component")) + "(" + c.Type().name + ")";
+    };
+    // The declared field that is the handle (lists keep theirs outside the component), else the
+    // component whose memory holds it.
     const char* address = static_cast<const char*>(handle);
+    const Component* holder = nullptr;
     for (const ObjectRegistry::Slot& slot : ObjectRegistry::Slots()) {
         const auto* c = dynamic_cast<const Component*>(slot.object);
         if (!c) continue;
-        const TypeInfo& type = c->Type();
+        if (auto field = c->Type().LocateField(static_cast<const Object*>(c), handle))
+            throw EmptyReference(ownerOf(*c) + "." + *field + " is empty (" + what + ")");
         const char* begin = static_cast<const char*>(dynamic_cast<const void*>(c));
-        if (address < begin || address >= begin + type.size) continue;
-        const std::string owner = (c->owner_ ? ObjectPath(c->owner_) : std::string("a detached component")) + "(" +
-                                  type.name + ")";
-        if (auto field = type.LocateField(static_cast<const Object*>(c), handle))
-            throw EmptyReference(owner + "." + *field + " is empty (" + what + ")");
-        throw EmptyReference(owner + ": " + what + " is empty");
+        if (address >= begin && address < begin + c->Type().size) holder = c;
     }
+    if (holder) throw EmptyReference(ownerOf(*holder) + ": " + what + " is empty");
     throw EmptyReference(what + " is empty (none was set, or its object is gone)");
 }
 
