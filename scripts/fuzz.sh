@@ -23,8 +23,11 @@ for target in $TARGETS; do
   if [ -n "$RUNS" ]; then limit=(-runs="$RUNS"); fi
   log="$BUILD/fuzz-logs/$target.log"
   # Caches (assets, the object registry) outlive an input by design: no leak checks.
+  # Inputs that once crashed a target are replayed first (fuzz/regressions/<target>/).
+  regressions=()
+  if [ -d "fuzz/regressions/$target" ]; then regressions=("fuzz/regressions/$target"); fi
   "$bin" "${limit[@]}" -timeout=25 -rss_limit_mb=2048 -detect_leaks=0 -print_final_stats=1 \
-    -artifact_prefix="$BUILD/fuzz-crashes/$target-" "$corpus" "$seeds" >"$log" 2>&1
+    -artifact_prefix="$BUILD/fuzz-crashes/$target-" "$corpus" "$seeds" "${regressions[@]}" >"$log" 2>&1
   status=$?
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   seconds=$(sed -n 's/^stat::\(total_\)\?time_in_seconds\?: *//p' "$log" | tail -1)

@@ -104,6 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "characterColors: a preset needs at least 3 colours"},
         ContentCase{"SaveDefaultThatIsNotASave", {{kGame, "myDataFunc", "defaultData", R"("{\"money\": \"lots\"}")"}},
                     "Scenes/Game.json", "(myDataFunc).defaultData: is not a save"},
+        ContentCase{"NumberPastAFloat", {{kGame, "Camera", "fieldOfView", "1e300"}}, "Scenes/Game.json",
+                    "(Camera).fieldOfView: expected a number"},
         // Found only while playing: an empty reference names its object and field, it is not dereferenced.
         ContentCase{"CustomerWithoutAHand", {{kMan, "Character", "leftHand", "null"}}, "CharacterMan(Character)",
                     ".leftHand is empty"}),
@@ -185,7 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "a number is out of range"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Command lines that must stop before anything runs ("BIG" stands for a file of a gigabyte).
+// Command lines that must stop before anything runs ("BIG" stands for a file of a gigabyte,
+// "DEEP" for a script nested 90000 deep).
 struct OptionCase {
     const char* name;
     std::vector<std::string> args;
@@ -200,7 +203,9 @@ TEST_P(BadOption, StopsWithExitCodeTwoNamingTheOption) {
     eng::files::WriteAll(big, "");
     std::filesystem::resize_file(big, std::uintmax_t(1) << 30);
     std::vector<std::string> args = {"--headless", "--frames", "3", "--assets", AssetPath("")};
-    for (const std::string& a : GetParam().args) args.push_back(a == "BIG" ? big : a);
+    const std::string deep = DataPath("deep.json");
+    eng::files::WriteAll(deep, Nested(90000));
+    for (const std::string& a : GetParam().args) args.push_back(a == "BIG" ? big : a == "DEEP" ? deep : a);
     std::string output;
     EXPECT_EQ(RunProgram(args, &output), 2) << output;
     EXPECT_THAT(output, HasSubstr(GetParam().named)) << output;
@@ -219,6 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
                     OptionCase{"ScriptThatNeverEnds", {"--script", "/dev/zero"}, "/dev/zero: larger than"},
                     OptionCase{"ScriptOfAGigabyte", {"--script", "BIG"}, "big.json: larger than"},
                     OptionCase{"ScriptMissing", {"--script", "none.json"}, "--script"},
+                    OptionCase{"ScriptNestedTooDeep", {"--script", "DEEP"}, "deep.json: nested more than 256 deep"},
                     OptionCase{"ScreenshotTimeNotANumber", {"--screenshot-at", "nan:shot.png"}, "--screenshot-at"},
                     OptionCase{"WindowSizePastInt", {"--size", "99999999999x960"}, "--size"}),
     [](const auto& info) { return std::string(info.param.name); });

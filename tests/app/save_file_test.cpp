@@ -59,6 +59,8 @@ struct DiskCase {
     const char* logged;       // a line that says what happened
 };
 
+const std::string kNestedTooDeep(30000, '[');  // within the size a save may have
+
 class SaveOnABadDisk : public SaveFileProgram, public testing::WithParamInterface<DiskCase> {};
 
 TEST_P(SaveOnABadDisk, LogsWhatFailedAndKeepsTheFile) {
@@ -80,6 +82,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         DiskCase{"NotJson", R"({"mainLevel":3,"mon)", false, false, 0, R"({"mainLevel":1,"money":40})",
                  "; kept as"},
+        DiskCase{"NestedTooDeep", kNestedTooDeep.c_str(),
+                 false, false, 0, R"({"mainLevel":1,"money":40})", "nested more than 256 deep"},
+        DiskCase{"NumberPastADouble", R"({"mainLevel":1e999,"money":5})", false, false, 0,
+                 R"({"mainLevel":1,"money":40})", "a number is out of range"},
         DiskCase{"NotJsonAndTheSetAsideNameIsAFolder", R"({"mainLevel":3,"mon)", true, false, 1,
                  R"({"mainLevel":3,"mon)", "it cannot be kept as"},
         DiskCase{"FullDiskWithoutASave", nullptr, false, true, 1, nullptr, "File too large; playing on"},

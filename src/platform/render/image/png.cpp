@@ -14,7 +14,41 @@
 
 namespace eng::image {
 
-bool DecodePng(std::string_view bytes, Texture& out, std::string* error) {
+namespace {
+uint32_t BigEndian32(const char* p) {
+    const auto* u = reinterpret_cast<const unsigned char*>(p);
+    return uint32_t(u[0]) << 24 | uint32_t(u[1]) << 16 | uint32_t(u[2]) << 8 | uint32_t(u[3]);
+}
+
+// A PNG without its empty IDAT chunks: legal but pointless, and the decoder copies an empty one
+// into a buffer it has not made yet (a null pointer handed to memcpy). Other bytes pass as they are.
+std::string_view WithoutEmptyDataChunks(std::string_view bytes, std::string& storage) {
+    constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
+    if (!bytes.starts_with(kSignature)) return bytes;
+    bool copying = false;
+    size_t at = kSignature.size();
+    while (at + 12 <= bytes.size()) {
+        const uint64_t length = BigEndian32(bytes.data() + at);
+        const uint64_t chunk = 12 + length;  // length, type, data, CRC
+        if (at + chunk > bytes.size()) break;
+        const bool emptyData = length == 0 && bytes.substr(at + 4, 4) == "IDAT";
+        if (emptyData && !copying) {
+            storage.assign(bytes.substr(0, at));
+            copying = true;
+        } else if (!emptyData && copying) {
+            storage.append(bytes.substr(at, chunk));
+        }
+        at += chunk;
+    }
+    if (!copying) return bytes;
+    storage.append(bytes.substr(at));
+    return storage;
+}
+}  // namespace
+
+bool DecodePng(std::string_view file, Texture& out, std::string* error) {
+    std::string cleaned;
+    const std::string_view bytes = WithoutEmptyDataChunks(file, cleaned);
     int width = 0, height = 0, channels = 0;
     if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
         if (error) *error = "too large to be an image";
