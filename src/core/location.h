@@ -13,7 +13,9 @@ public:
     eng::Handle<eng::GameObject> defaultCharacterObject;
     static void Reflect(eng::TypeBuilder<Location>& t) {
         t.Field("defaultCameraObject", &Location::defaultCameraObject)
-            .Field("defaultCharacterObject", &Location::defaultCharacterObject);
+            .Required()
+            .Field("defaultCharacterObject", &Location::defaultCharacterObject)
+            .Required();
     }
 };
 

@@ -107,8 +107,10 @@ INSTANTIATE_TEST_SUITE_P(
         ContentCase{"NumberPastAFloat", {{kGame, "Camera", "fieldOfView", "1e300"}}, "Scenes/Game.json",
                     "(Camera).fieldOfView: expected a number"},
         // Found only while playing: an empty reference names its object and field, it is not dereferenced.
-        ContentCase{"CustomerWithoutAHand", {{kMan, "Character", "leftHand", "null"}}, "CharacterMan(Character)",
-                    ".leftHand is empty"}),
+        ContentCase{"CustomerWithoutAHand", {{kMan, "Character", "leftHand", nullptr}}, "CharacterManPfb.json",
+                    "(Character).leftHand: is required"},
+        ContentCase{"CustomerTemplateWithoutACustomer", {{kMan, nullptr, nullptr, R"({"type": "Prefab", "root": {"name": "Nobody"}})"}},
+                    "LevelManager(levelManager)", ".myCharacter is empty (a reference to a Character)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Assets of each kind with a size or a number past its limit, through a scene that refers to one.
