@@ -22,9 +22,9 @@ uint32_t BigEndian32(const char* p) {
 
 // A PNG without its empty IDAT chunks: legal but pointless, and the decoder copies an empty one
 // into a buffer it has not made yet (a null pointer handed to memcpy). Other bytes pass as they are.
+constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
+
 std::string_view WithoutEmptyDataChunks(std::string_view bytes, std::string& storage) {
-    constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
-    if (!bytes.starts_with(kSignature)) return bytes;
     bool copying = false;
     size_t at = kSignature.size();
     while (at + 12 <= bytes.size()) {
@@ -47,6 +47,10 @@ std::string_view WithoutEmptyDataChunks(std::string_view bytes, std::string& sto
 }  // namespace
 
 bool DecodePng(std::string_view file, Texture& out, std::string* error) {
+    if (!file.starts_with(kSignature)) {
+        if (error) *error = "not a PNG file";
+        return false;
+    }
     std::string cleaned;
     const std::string_view bytes = WithoutEmptyDataChunks(file, cleaned);
     int width = 0, height = 0, channels = 0;
