@@ -3,28 +3,14 @@
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 namespace app {
 
 namespace {
 constexpr int kMinWindowSide = 64, kMaxWindowSide = 16384;
 
-// A time in seconds: a finite number >= 0, the whole text.
-bool ParseSeconds(const std::string& text, double& seconds) {
-    try {
-        size_t used = 0;
-        seconds = std::stod(text, &used);
-        return used == text.size() && std::isfinite(seconds) && seconds >= 0;
-    } catch (const std::logic_error&) {
-        return false;
-    }
-}
-
-bool ParseTimePair(const std::string& text, double& a, double& b) {
-    const size_t colon = text.find(':');
-    return colon != std::string::npos && ParseSeconds(text.substr(0, colon), a) && ParseSeconds(text.substr(colon + 1), b);
-}
-
+// "WxH", the whole text, each side within the window limits.
 bool ParseSize(const std::string& text, int& width, int& height) {
     const char* end = text.data() + text.size();
     auto [x, ec] = std::from_chars(text.data(), end, width);
@@ -33,6 +19,21 @@ bool ParseSize(const std::string& text, int& width, int& height) {
     return ec2 == std::errc() && rest == end && width >= kMinWindowSide && height >= kMinWindowSide &&
            width <= kMaxWindowSide && height <= kMaxWindowSide;
 }
+
+bool ParseTimePair(const std::string& text, double& a, double& b) {
+    const size_t colon = text.find(':');
+    if (colon == std::string::npos) return false;
+    try {
+        size_t used = 0;
+        a = std::stod(text.substr(0, colon), &used);
+        if (used != colon) return false;
+        const std::string rest = text.substr(colon + 1);
+        b = std::stod(rest, &used);
+        return used == rest.size();
+    } catch (...) {
+        return false;
+    }
+}
 }  // namespace
 
 std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
@@ -40,18 +41,15 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
                  "without one (tests, autoplay, screenshots)."};
     cli.set_version_flag("--version", "cobbler 0.1");
     cli.add_flag("--headless", o.headless, "Run without a window");
-    auto* frames = cli.add_option("--frames", o.frames, "Stop after N frames");
+    cli.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
     auto* dt = cli.add_option("--dt", o.dt, "Fixed frame time in seconds (headless default 1/60)");
     cli.add_option("--seed", o.seed, "Seed of the game's random source");
-    // Names of folders and files: given, they must not be empty (an empty one would quietly mean
-    // the default or nothing at all).
-    const std::vector<CLI::Option*> names = {
-        cli.add_option("--data-dir", o.dataDir, "Folder for the save file and the analytics log"),
-        cli.add_option("--scene", o.scene, "Scene to start (a name under assets/Scenes)")->capture_default_str(),
-        cli.add_option("--assets", o.assetsDir, "Assets folder (holds Resources/ and Scenes/)"),
-        cli.add_option("--script", o.script, "Scripted pointer input (JSON list of events)")->check(CLI::ExistingFile),
-        cli.add_option("--dump-state", o.dumpState, "Write the scene tree as JSON at exit"),
-        cli.add_option("--log", o.logFile, "Copy log lines to this file")};
+    cli.add_option("--data-dir", o.dataDir, "Folder for the save file and the analytics log");
+    cli.add_option("--scene", o.scene, "Scene to start (a name under assets/Scenes)")->capture_default_str();
+    cli.add_option("--assets", o.assetsDir, "Assets folder (holds Resources/ and Scenes/)");
+    cli.add_option("--script", o.script, "Scripted pointer input (JSON list of events)")->check(CLI::ExistingFile);
+    cli.add_option("--dump-state", o.dumpState, "Write the scene tree as JSON at exit");
+    cli.add_option("--log", o.logFile, "Copy log lines to this file");
 
     cli.add_flag("--render", o.render, "Headless: draw every frame offscreen");
     std::vector<std::string> shots;
@@ -66,36 +64,46 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--sdk-overlay", overlay, "T1:T2, show the social SDK's overlay from second T1 to T2");
 
     cli.add_flag("--autoplay", o.autoplay, "Play by itself through pointer input, as a player would");
-    auto* days = cli.add_option("--days", o.days, "With --autoplay: days to play");
+    cli.add_option("--days", o.days, "With --autoplay: days to play")->check(CLI::PositiveNumber);
     cli.add_flag("--dev", o.dev, "Show developer aids");
 
     try {
         cli.parse(argc, argv);
-        for (const CLI::Option* option : names)
-            if (option->count() > 0 && option->as<std::string>().empty())
-                throw CLI::ValidationError(option->get_name(), "is empty");
-        if (frames->count() > 0 && o.frames < 0) throw CLI::ValidationError("--frames", "expected a count >= 0, got " + frames->as<std::string>());
-        if (days->count() > 0 && o.days < 1) throw CLI::ValidationError("--days", "expected a count >= 1, got " + days->as<std::string>());
-        o.dtGiven = dt->count() > 0;
-        if (o.dtGiven && !(o.dt >= 1e-6 && o.dt <= 1.0))  // NaN fails too
-            throw CLI::ValidationError("--dt", "expected seconds from 0.000001 to 1, got " + dt->as<std::string>());
         for (const std::string& s : shots) {
             const size_t colon = s.find(':');
             ScreenshotRequest r;
-            if (colon == std::string::npos || !ParseSeconds(s.substr(0, colon), r.time) || colon + 1 == s.size())
-                throw CLI::ValidationError("--screenshot-at", "expected T:FILE with T >= 0, got " + s);
+            try {
+                size_t used = 0;
+                r.time = std::stod(s.substr(0, colon), &used);
+                if (colon == std::string::npos || used != colon || r.time < 0) throw CLI::ValidationError("--screenshot-at", s);
+            } catch (const std::logic_error&) {
+                throw CLI::ValidationError("--screenshot-at", "expected T:FILE, got " + s);
+            }
             r.file = s.substr(colon + 1);
+            if (r.file.empty()) throw CLI::ValidationError("--screenshot-at", "expected T:FILE, got " + s);
             o.screenshots.push_back(r);
         }
-        if (!size.empty() && !ParseSize(size, o.width, o.height))
-            throw CLI::ValidationError("--size", "expected WxH from " + std::to_string(kMinWindowSide) + " to " +
-                                                     std::to_string(kMaxWindowSide) + ", got " + size);
+        if (!size.empty()) {
+            if (!ParseSize(size, o.width, o.height))
+                throw CLI::ValidationError("--size", "expected WxH from " + std::to_string(kMinWindowSide) + " to " +
+                                                         std::to_string(kMaxWindowSide) + ", got " + size);
+        }
         if (!overlay.empty()) {
             double a = 0, b = 0;
-            if (!ParseTimePair(overlay, a, b) || b < a)
-                throw CLI::ValidationError("--sdk-overlay", "expected T1:T2 with 0 <= T1 <= T2, got " + overlay);
+            if (!ParseTimePair(overlay, a, b) || !std::isfinite(a) || !std::isfinite(b) || a < 0 || b < a)
+                throw CLI::ValidationError("--sdk-overlay", "expected T1:T2 with T1 <= T2, got " + overlay);
             o.sdkOverlay = std::make_pair(a, b);
         }
+        o.dtGiven = dt->count() > 0;
+        if (o.dtGiven && !(o.dt >= 1e-6 && o.dt <= 1.0))  // NaN fails too
+            throw CLI::ValidationError("--dt", "expected seconds from 0.000001 to 1, got " + dt->as<std::string>());
+        for (const ScreenshotRequest& r : o.screenshots)
+            if (!std::isfinite(r.time)) throw CLI::ValidationError("--screenshot-at", "the time is not a number");
+        // Names of folders and files: given, they must not be empty (an empty one would quietly
+        // mean the default or nothing at all).
+        for (const char* name : {"--data-dir", "--scene", "--assets", "--script", "--dump-state", "--log"})
+            if (const CLI::Option* option = cli.get_option(name); option->count() > 0 && option->as<std::string>().empty())
+                throw CLI::ValidationError(name, "is empty");
     } catch (const CLI::ParseError& e) {
         // Help and version stop with 0; every bad option or file is the program's bad input, 2.
         return cli.exit(e) == 0 ? 0 : 2;
