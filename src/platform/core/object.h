@@ -139,6 +139,11 @@ public:
     virtual void OnTriggerExit(Collider& other) {}
     virtual void OnCollisionEnter(const Collision& collision) {}
 
+    // Content rules that look beyond one field (another object's mesh, say), run when the file
+    // that holds the component has loaded and its references are resolved. A broken rule is a
+    // LoadError through ctx, which names the file and the component's field path.
+    virtual void CheckLoaded(LoadContext& ctx) const {}
+
     // Calls a registered no-argument method; a warning and false when the name is unknown.
     bool CallMethod(std::string_view method);
     bool HasMethod(std::string_view method) const { return Type().FindMethod(method) != nullptr; }

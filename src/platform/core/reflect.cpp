@@ -13,16 +13,20 @@ void LoadContext::PushIndex(size_t index) {
 }
 
 void LoadContext::RunDeferred() {
-    // Deferred work may defer more (a list of references inside a record); checks come last,
-    // when every reference is in place.
-    for (std::vector<Deferred>* list : {&deferred_, &checks_}) {
-        for (size_t i = 0; i < list->size(); ++i) {
-            Deferred d = std::move((*list)[i]);
-            path_.push_back(d.path);
-            d.fn(*this);
-            path_.pop_back();
-        }
-        list->clear();
+    // Deferred work may defer more (a list of references inside a record).
+    for (size_t i = 0; i < deferred_.size(); ++i) {
+        Deferred d = std::move(deferred_[i]);
+        path_.push_back(d.path);
+        d.fn(*this);
+        path_.pop_back();
+    }
+    deferred_.clear();
+    std::vector<Deferred> checks = std::move(checks_);
+    checks_.clear();
+    for (Deferred& d : checks) {
+        path_.push_back(d.path);
+        d.fn(*this);
+        path_.pop_back();
     }
 }
 

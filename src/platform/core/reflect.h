@@ -89,7 +89,8 @@ public:
 
     // Runs after every object of the file exists; keeps the field path for its errors.
     void Defer(std::function<void(LoadContext&)> fn) { deferred_.push_back({FieldPath(), std::move(fn)}); }
-    // Runs after every deferred reference is resolved: content checks that look at references.
+    // Runs once every deferred reference of the file is resolved: rules that look across fields
+    // or objects. Keeps the field path too.
     void DeferCheck(std::function<void(LoadContext&)> fn) { checks_.push_back({FieldPath(), std::move(fn)}); }
     void RunDeferred();
 
