@@ -48,7 +48,7 @@ std::string_view WithoutEmptyDataChunks(std::string_view bytes, std::string& sto
 
 bool DecodePng(std::string_view file, Texture& out, std::string* error) {
     if (!file.starts_with(kSignature)) {
-        if (error) *error = "not a PNG file";
+        if (error) *error = "not a readable image: not a PNG file";
         return false;
     }
     std::string cleaned;
