@@ -30,44 +30,6 @@ void LoadContext::RunDeferred() {
     }
 }
 
-namespace {
-// Deepest nesting of lists and objects in JSON text, strings skipped; stops counting past `limit`.
-int NestingDepth(std::string_view text, int limit) {
-    int depth = 0, deepest = 0;
-    bool inString = false, escaped = false;
-    for (const char c : text) {
-        if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            deepest = std::max(deepest, ++depth);
-            if (deepest > limit) break;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return deepest;
-}
-}  // namespace
-
-std::optional<Json> ParseJson(std::string_view text, std::string* error) {
-    if (NestingDepth(text, kMaxJsonDepth) > kMaxJsonDepth) {
-        if (error) *error = "nested more than " + std::to_string(kMaxJsonDepth) + " deep";
-        return std::nullopt;
-    }
-    try {
-        return Json::parse(text);
-    } catch (const Json::out_of_range& e) {  // a number beyond a double: 1e999
-        if (error) *error = std::string("a number is out of range: ") + e.what();
-    } catch (const Json::exception& e) {
-        if (error) *error = std::string("not valid JSON: ") + e.what();
-    }
-    return std::nullopt;
-}
-
 void LoadFloats(float* out, int count, int minCount, const Json& j, LoadContext& ctx) {
     const bool sizeOk = j.is_array() && static_cast<int>(j.size()) >= minCount && static_cast<int>(j.size()) <= count;
     if (!sizeOk) {
@@ -146,6 +108,44 @@ std::vector<const TypeInfo*> TypeRegistry::All() {
     std::vector<const TypeInfo*> all;
     for (auto& [n, t] : Types()) all.push_back(t);
     return all;
+}
+
+namespace {
+// Deepest nesting of lists and objects in JSON text, strings skipped; stops counting past `limit`.
+int NestingDepth(std::string_view text, int limit) {
+    int depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+            if (deepest > limit) break;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+}  // namespace
+
+std::optional<Json> ParseJson(std::string_view text, std::string* error) {
+    if (NestingDepth(text, kMaxJsonDepth) > kMaxJsonDepth) {
+        if (error) *error = "nested more than " + std::to_string(kMaxJsonDepth) + " deep";
+        return std::nullopt;
+    }
+    try {
+        return Json::parse(text);
+    } catch (const Json::out_of_range& e) {  // a number beyond a double: 1e999
+        if (error) *error = std::string("a number is out of range: ") + e.what();
+    } catch (const Json::exception& e) {
+        if (error) *error = std::string("not valid JSON: ") + e.what();
+    }
+    return std::nullopt;
 }
 
 bool FromJsonLenient(const TypeInfo& type, void* record, const std::string& text, std::string* error,
