@@ -7,10 +7,10 @@
 #include "platform/core/engine.h"
 #include "platform/core/files.h"
 #include "platform/core/log.h"
+#include "core/my_data.h"
 #include "platform/services/haptics.h"
 #include "platform/services/social.h"
 #include "autoplay.h"
-#include "core/my_data.h"
 #include "devaids/developer_mode.h"
 #include "presenter.h"
 #include "script_input.h"
@@ -106,12 +106,7 @@ int Run(const Options& options) {
             exitCode = kExitLostDay;
         }
     }
-    try {
-        engine.Shutdown();
-    } catch (const std::exception&) {
-        // The scene may be half-built after an error; what goes wrong tearing it down adds nothing.
-        if (exitCode == kExitOk) throw;
-    }
+    engine.Shutdown();
     return exitCode;
 }
 
