@@ -3,6 +3,7 @@
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -27,10 +28,9 @@ constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
 std::string_view WithoutEmptyDataChunks(std::string_view bytes, std::string& storage) {
     bool copying = false;
     size_t at = kSignature.size();
-    while (at + 12 <= bytes.size()) {
+    while (at + 8 <= bytes.size()) {  // a chunk's length and type; a cut-off one counts too
         const uint64_t length = BigEndian32(bytes.data() + at);
-        const uint64_t chunk = 12 + length;  // length, type, data, CRC
-        if (at + chunk > bytes.size()) break;
+        const size_t chunk = static_cast<size_t>(std::min<uint64_t>(12 + length, bytes.size() - at));
         const bool emptyData = length == 0 && bytes.substr(at + 4, 4) == "IDAT";
         if (emptyData && !copying) {
             storage.assign(bytes.substr(0, at));
