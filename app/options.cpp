@@ -97,8 +97,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
         o.dtGiven = dt->count() > 0;
         if (o.dtGiven && !(o.dt >= 1e-6 && o.dt <= 1.0))  // NaN fails too
             throw CLI::ValidationError("--dt", "expected seconds from 0.000001 to 1, got " + dt->as<std::string>());
-        for (const ScreenshotRequest& r : o.screenshots)
-            if (!std::isfinite(r.time)) throw CLI::ValidationError("--screenshot-at", "the time is not a number");
+        for (const auto& shot : o.screenshots)
+            if (!std::isfinite(shot.time)) throw CLI::ValidationError("--screenshot-at", "the time is not a number");
         // Names of folders and files: given, they must not be empty (an empty one would quietly
         // mean the default or nothing at all).
         for (const char* name : {"--data-dir", "--scene", "--assets", "--script", "--dump-state", "--log"})
