@@ -13,9 +13,7 @@ void gameManager::Reflect(eng::TypeBuilder<gameManager>& t) {
     t.Field("time", &gameManager::time)
         .Field("myState", &gameManager::myState)
         .Field("_myLocation", &gameManager::_myLocation)
-        .Required()
         .Field("myCamObj", &gameManager::myCamObj)
-        .Required()
         .Method("SetStartValues", &gameManager::SetStartValues)
         .Method("StartPlay", &gameManager::StartPlay)
         .Method("RestartScene", &gameManager::RestartScene);

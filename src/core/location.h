@@ -13,9 +13,7 @@ public:
     eng::Handle<eng::GameObject> defaultCharacterObject;
     static void Reflect(eng::TypeBuilder<Location>& t) {
         t.Field("defaultCameraObject", &Location::defaultCameraObject)
-            .Required()
-            .Field("defaultCharacterObject", &Location::defaultCharacterObject)
-            .Required();
+            .Field("defaultCharacterObject", &Location::defaultCharacterObject);
     }
 };
 

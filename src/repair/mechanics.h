@@ -17,6 +17,8 @@ public:
     virtual void SetValues() {}
     virtual void StartMechanics();
     void FinishMechanics();
+    // Whether the step brings the camera to cameraMechanicsRef; such a step needs one at load.
+    virtual bool ApproachesCamera() const { return true; }
 
     static void Reflect(eng::TypeBuilder<Mechanics>& t);
 
@@ -29,4 +31,6 @@ protected:
 // A sneaker slot that adds nothing to the base.
 class nailsOutSneakersMechanics : public Mechanics {
     ENG_TYPE(nailsOutSneakersMechanics, Mechanics)
+public:
+    bool ApproachesCamera() const override { return false; }
 };

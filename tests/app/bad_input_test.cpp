@@ -51,6 +51,19 @@ constexpr const char* kSneaker = "Resources/Prefab/Shoes/SneakerPfb.json";
 constexpr const char* kMan = "Resources/Prefab/Characters/CharacterManPfb.json";
 constexpr const char* kBox = "Resources/Prefab/BOXPfb.json";
 constexpr const char* kPreset = "Resources/SO/Colors/Female1.json";
+// A level of its own with a one-step shoe of its own, for rules about steps and their slots.
+constexpr Edit kOnlyTestLevel{kProgression, nullptr, "allLevels", R"(["Test/Level"])"};
+constexpr const char* kTestLevel = "Resources/Test/Level.json";
+constexpr const char* kTestLevelText = R"({"type": "levelSO", "moneyAward": 10, "objectType": "sneakers",
+    "characterType": "male", "shoePrefab": "Test/Shoe", "sneakerMechanicsSequence": ["soleDirtCleaning", "clean"]})";
+constexpr const char* kTestShoe = "Resources/Test/Shoe.json";
+std::string TestShoe(const char* stepMembers) {
+    return std::string(R"({"type": "Prefab", "root": {"name": "Shoe", "components": [{"type": "SneakerShoeRO",
+        "myType": "sneakers", "myAllMechanics": ["#step"]}], "children": [{"name": "Step", "id": "step",
+        "components": [{"type": "tapSneakerMechanics")") + stepMembers + R"(}], "children": [{"name": "Cam", "id": "cam"}]}]}})";
+}
+const std::string kTestShoeText = TestShoe(R"(, "cameraMechanicsRef": "#cam")");
+const std::string kTestShoeWithoutCamera = TestShoe("");
 
 TEST_P(BadContent, StopsWithExitCodeTwoNamingTheFileAndTheField) {
     UseShippedAssets();
@@ -73,8 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "sneakerMechanicsSequence[0]: 99 is not a value"},
         ContentCase{"StepNameWithoutValue", {{kLevel1, nullptr, "sneakerMechanicsSequence", R"(["polish"])"}},
                     "Level1.json", "sneakerMechanicsSequence[0]: unknown value \"polish\""},
-        ContentCase{"StepWithoutSlotInTheShoe", {{kSneaker, "SneakerShoeRO", "myAllMechanics", R"(["#SneakerStep0"])"}},
-                    "Level2.json", "sneakerMechanicsSequence[1]: \"clean\" has no step in Prefab/Shoes/SneakerPfb"},
+        ContentCase{"StepWithoutSlotInTheShoe", {kOnlyTestLevel, {kTestLevel, nullptr, nullptr, kTestLevelText}, {kTestShoe, nullptr, nullptr, kTestShoeText.c_str()}},
+                    "Level.json", "sneakerMechanicsSequence[1]: \"clean\" has no step in Test/Shoe (its myAllMechanics[1] is past the list)"},
         ContentCase{"NoShoeTemplate", {{kLevel1, nullptr, "shoePrefab", nullptr}}, "Level1.json", "shoePrefab: is required"},
         ContentCase{"ShoeTemplateWithoutRunner", {{kLevel1, nullptr, "shoePrefab", R"("Prefab/BOXPfb")"}}, "Level1.json",
                     "shoePrefab: the root of Prefab/BOXPfb has no RepairObject"},
@@ -88,8 +101,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "(levelManager).debugLevelSO: is required when debugLevel is set"},
         ContentCase{"NoProgression", {{kGame, "levelManager", "_levelProgression", nullptr}}, "Scenes/Game.json",
                     "(levelManager)._levelProgression: is required"},
-        ContentCase{"StepWithoutCameraReference", {{kSneaker, "tapSneakerMechanics", "cameraMechanicsRef", nullptr}},
-                    "SneakerPfb.json", "(tapSneakerMechanics).cameraMechanicsRef: is required"},
+        ContentCase{"StepWithoutCameraReference", {kOnlyTestLevel, {kTestLevel, nullptr, nullptr, kTestLevelText},
+                                                   {kTestShoe, nullptr, nullptr, kTestShoeWithoutCamera.c_str()}},
+                    "Shoe.json", "(tapSneakerMechanics).cameraMechanicsRef: is required"},
         ContentCase{"TemplateMissingAClip", {{kMan, "Animator", "states", R"([{"clip": "Clips/Gone"}])"}},
                     "CharacterManPfb.json", "no AnimationClip at resource path \"Clips/Gone\""},
         ContentCase{"TemplateMissingAMaterial", {{kBox, "MeshRenderer", "materials", R"(["Materials/Gone"])"}},

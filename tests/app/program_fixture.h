@@ -26,15 +26,9 @@ protected:
     // ended it) and everything it printed. `shellPrefix` runs first in the same shell (limits).
     int RunProgram(const std::vector<std::string>& args, std::string* output = nullptr,
                    const std::string& shellPrefix = "") {
-        std::string command = "cd " + ShellQuoted(DataPath("")) + " && " + shellPrefix + "exec " + COBBLER_BINARY;
-        for (const std::string& a : args) command += " " + ShellQuoted(a);
-        FILE* pipe = popen(("(" + command + ") 2>&1 </dev/null").c_str(), "r");
-        std::string text;
-        char buffer[4096];
-        while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, n);
-        const int status = pclose(pipe);
-        if (output) *output = text;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::string line;
+        for (const std::string& a : args) line += " " + ShellQuoted(a);
+        return RunShell(line, output, shellPrefix);
     }
     // The same, headless on the test's assets and data folders.
     int RunCobbler(const std::vector<std::string>& args, std::string* output = nullptr,
@@ -43,15 +37,27 @@ protected:
         all.insert(all.end(), args.begin(), args.end());
         return RunProgram(all, output, shellPrefix);
     }
+    // With the arguments as the shell reads them ("--tour ''" gives an empty one).
     int RunCobbler(const std::string& args, std::string* output = nullptr) {
-        std::vector<std::string> split;
-        for (size_t start = 0, end; start < args.size(); start = end + 1) {
-            end = std::min(args.find(' ', start), args.size());
-            if (end > start) split.push_back(args.substr(start, end - start));
-        }
-        return RunCobbler(split, output);
+        return RunShell(" --headless --assets " + ShellQuoted(AssetPath("")) + " --data-dir " + ShellQuoted(DataPath("")) +
+                            " " + args,
+                        output, "");
     }
 
+private:
+    int RunShell(const std::string& arguments, std::string* output, const std::string& shellPrefix) {
+        const std::string command =
+            "cd " + ShellQuoted(DataPath("")) + " && " + shellPrefix + "exec " + COBBLER_BINARY + arguments;
+        FILE* pipe = popen(("(" + command + ") 2>&1 </dev/null").c_str(), "r");
+        std::string text;
+        char buffer[4096];
+        while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, n);
+        const int status = pclose(pipe);
+        if (output) *output = text;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+protected:
     // The game's own content, to change one thing in.
     void UseShippedAssets() {
         std::filesystem::copy(COBBLER_SOURCE_ASSETS, AssetPath(""),
