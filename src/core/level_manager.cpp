@@ -20,14 +20,6 @@ void levelManager::Reflect(eng::TypeBuilder<levelManager>& t) {
         .Field("myCharacter", &levelManager::myCharacter)
         .Field("myRepairObject", &levelManager::myRepairObject)
         .Field("curentLevel", &levelManager::curentLevel)
-        .Check([](const levelManager& m, eng::LoadContext& ctx) {
-            // The level to play must exist before the first frame asks for it.
-            const char* needed = m.debugLevel ? "debugLevelSO" : "_levelProgression";
-            if (m.debugLevel ? !m.debugLevelSO : !m._levelProgression) {
-                eng::FieldScope scope(ctx, needed);
-                ctx.Fail(m.debugLevel ? "is required when debugLevel is set" : "is required");
-            }
-        })
         .Method("SetValues", &levelManager::SetValues)
         .Method("LooseLevelFunc", &levelManager::LooseLevelFunc);
 }
@@ -36,6 +28,12 @@ ENG_REGISTER(levelManager)
 namespace {
 constexpr const char* kManTemplate = "Prefab/Characters/CharacterManPfb";
 constexpr const char* kWomanTemplate = "Prefab/Characters/CharacterWomanPfb";
+
+// A field of the scene's level loader that the level choice needs, as a load error of the scene.
+[[noreturn]] void FailField(const levelManager& loader, const char* field, const std::string& message) {
+    throw eng::LoadError(eng::assets::ScenePath(eng::Engine::Get().ActiveSceneName()),
+                         eng::ObjectPath(&loader.gameObject()) + "(levelManager)." + field, message);
+}
 }  // namespace
 
 void levelManager::Awake() {
@@ -51,6 +49,9 @@ std::shared_ptr<levelSO> levelManager::GetRandomLevel() const {
 
 void levelManager::LoadLevel() {
     using GM = gameplayManager;
+    // Checked here rather than when the scene loads: scenes may hold a loader that never loads.
+    if (debugLevel && !debugLevelSO) FailField(*this, "debugLevelSO", "is required when debugLevel is set");
+    if (!debugLevel && !_levelProgression) FailField(*this, "_levelProgression", "is required");
     if (debugLevel) {
         curentLevel = debugLevelSO;
     } else {
