@@ -50,12 +50,12 @@ std::shared_ptr<levelSO> levelManager::GetRandomLevel() const {
 void levelManager::LoadLevel() {
     using GM = gameplayManager;
     // Checked here rather than when the scene loads: scenes may hold a loader that never loads.
-    if (debugLevel && !debugLevelSO) FailField(*this, "debugLevelSO", "is required when debugLevel is set");
-    if (!debugLevel && !_levelProgression) FailField(*this, "_levelProgression", "is required");
     if (debugLevel) {
         curentLevel = debugLevelSO;
+        if (!curentLevel) FailField(*this, "debugLevelSO", "is required when debugLevel is set");
     } else {
         const int index = playerManager::Instance->mainLevel;
+        if (!_levelProgression) FailField(*this, "_levelProgression", "is required");
         const auto& levels = _levelProgression->allLevels;
         // Past the last authored level a random one is played; the saved index keeps growing. A
         // negative index (only a hand-edited save holds one) names no level either.
