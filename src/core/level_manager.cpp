@@ -30,6 +30,8 @@ constexpr const char* kManTemplate = "Prefab/Characters/CharacterManPfb";
 constexpr const char* kWomanTemplate = "Prefab/Characters/CharacterWomanPfb";
 
 // A field of the scene's level loader that the level choice needs, as a load error of the scene.
+// Checked when the level is chosen rather than when the scene loads: a scene may hold a loader
+// that never loads a level.
 [[noreturn]] void FailField(const levelManager& loader, const char* field, const std::string& message) {
     throw eng::LoadError(eng::assets::ScenePath(eng::Engine::Get().ActiveSceneName()),
                          eng::ObjectPath(&loader.gameObject()) + "(levelManager)." + field, message);
@@ -49,7 +51,6 @@ std::shared_ptr<levelSO> levelManager::GetRandomLevel() const {
 
 void levelManager::LoadLevel() {
     using GM = gameplayManager;
-    // Checked here rather than when the scene loads: scenes may hold a loader that never loads.
     if (debugLevel) {
         curentLevel = debugLevelSO;
         if (!curentLevel) FailField(*this, "debugLevelSO", "is required when debugLevel is set");
