@@ -40,7 +40,7 @@ constexpr const char* kWomanTemplate = "Prefab/Characters/CharacterWomanPfb";
 
 void levelManager::Awake() {
     Instance = this;
-    characterPrefab = eng::LoadOrThrow<eng::Prefab>(kManTemplate);
+    characterPrefab = eng::LoadPrefab(kManTemplate);
     shoesPrefab = eng::LoadPrefab("Prefab/TestSneakersPfb");
 }
 
@@ -76,6 +76,7 @@ void levelManager::LoadLevel() {
     eng::tween::Move(camera, rest.Position(), 0.5f, eng::tween::Space::World);
     eng::tween::Rotate(camera, rest.EulerAngles(), 0.5f, eng::tween::Space::World);
 
+    if (!characterPrefab) characterPrefab = eng::LoadOrThrow<eng::Prefab>(kManTemplate);  // names the missing file
     eng::GameObject* customer = eng::Instantiate(*characterPrefab->Root());
     const eng::Transform& stand = game._myLocation->defaultCharacterObject->transform();
     customer->transform().SetPosition(stand.Position());
