@@ -104,7 +104,7 @@ void Autoplay::StartDay(double now) {
     const levelManager& level = *levelManager::Instance;
     const playerManager& player = *playerManager::Instance;
     dayWatch_.Begin(player);
-    day_ = player.mainLevel + 1;
+    day_ = eng::SaturatingAdd(player.mainLevel, 1);
     customer_ = level.myCharacter->gameObject().Name();
     shoe_ = level.myRepairObject->gameObject().Name();
     steps_ = level.myRepairObject->SequenceLength();

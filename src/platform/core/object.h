@@ -158,6 +158,7 @@ public:
 private:
     friend class GameObject;
     friend class Scene;
+    friend void ThrowEmptyReference(const void* handle, const std::type_info& target);
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;

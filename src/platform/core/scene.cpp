@@ -130,6 +130,8 @@ GameObject* BuildOne(const Json& spec, Transform* parent, DetachedTree& tree, Lo
             FieldScope typed(ctx, "(" + typeName + ")");
             auto* c = static_cast<Component*>(static_cast<Object*>(type->create()));
             std::unique_ptr<Component> holder(c);
+            // The rules its class declares (required fields, checks), once references are resolved.
+            ctx.DeferCheck([type, c](LoadContext& later) { type->CheckLoaded(static_cast<const Object*>(c), later); });
             if (auto en = cs.find("enabled"); en != cs.end()) {
                 FieldScope enScope(ctx, "enabled");
                 bool enabled = true;
