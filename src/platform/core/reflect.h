@@ -248,11 +248,11 @@ constexpr bool CanBeMissing() {
     else return false;
 }
 
-// What is missing in a required value: "" for the value itself, "[]" for a list with no entry,
-// "[i]" for an empty entry.
 // "[i]" (out of line: g++ 12 misreads the inlined concatenation).
 std::string IndexLabel(size_t index);
 
+// What is missing in a required value: "" for the value itself, "[]" for a list with no entry,
+// "[i]" for an empty entry.
 template <class F>
 std::optional<std::string> MissingIn(const F& value) {
     if constexpr (IsHandle<F>::value || IsSharedPtr<F>::value) {

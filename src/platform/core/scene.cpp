@@ -130,8 +130,6 @@ GameObject* BuildOne(const Json& spec, Transform* parent, DetachedTree& tree, Lo
             FieldScope typed(ctx, "(" + typeName + ")");
             auto* c = static_cast<Component*>(static_cast<Object*>(type->create()));
             std::unique_ptr<Component> holder(c);
-            // The rules its class declares (required fields, checks), once references are resolved.
-            ctx.DeferCheck([type, c](LoadContext& later) { type->CheckLoaded(static_cast<const Object*>(c), later); });
             if (auto en = cs.find("enabled"); en != cs.end()) {
                 FieldScope enScope(ctx, "enabled");
                 bool enabled = true;
@@ -139,7 +137,12 @@ GameObject* BuildOne(const Json& spec, Transform* parent, DetachedTree& tree, Lo
                 c->SetEnabled(enabled);
             }
             type->LoadFields(static_cast<Object*>(c), cs, ctx, {"type", "enabled"});
-            ctx.DeferCheck([c](LoadContext& checks) { c->CheckLoaded(checks); });
+            // Once references are resolved: the rules its class declares (required fields, checks),
+            // then the component's own CheckLoaded.
+            ctx.DeferCheck([type, c](LoadContext& later) {
+                type->CheckLoaded(static_cast<const Object*>(c), later);
+                c->CheckLoaded(later);
+            });
             o->AddComponentOwned(std::move(holder));
         }
     }
