@@ -36,11 +36,6 @@ eng::GameObject* CameraObject() {
     return game ? game->myCamObj.Get() : nullptr;
 }
 
-const eng::Mesh* MeshOf(const eng::GameObject* object) {
-    const eng::MeshFilter* filter = object ? object->GetComponent<eng::MeshFilter>() : nullptr;
-    return filter ? filter->DrawnMesh() : nullptr;
-}
-
 std::shared_ptr<eng::Mesh> SharedMeshOf(const eng::GameObject* object) {
     const eng::MeshFilter* filter = object ? object->GetComponent<eng::MeshFilter>() : nullptr;
     return filter ? filter->SharedMesh() : nullptr;
@@ -94,10 +89,10 @@ void heelManufacture::CheckLoaded(eng::LoadContext& ctx) const {
     const eng::GameObject* marker = heelInsideObj.Get();
     const eng::MeshRenderer* markerLook = marker ? marker->GetComponent<eng::MeshRenderer>() : nullptr;
     if (!markerLook || markerLook->MaterialCount() == 0) fail("heelInsideObj", "needs the marker, with a MeshRenderer and a material");
-    const eng::Mesh* heel = MeshOf(myWorkHeel.Get());
+    const eng::Mesh* heel = geometry::DrawnMeshOf(myWorkHeel.Get());
     if (!heel) fail("myWorkHeel", "needs the heel to turn, with a mesh filter and a mesh");
     for (const auto& [field, end] : {std::pair{"maxHeelObj", maxHeelObj.Get()}, std::pair{"minHeelObj", minHeelObj.Get()}}) {
-        const eng::Mesh* endMesh = MeshOf(end);
+        const eng::Mesh* endMesh = geometry::DrawnMeshOf(end);
         if (!endMesh) fail(field, "needs an object with a mesh filter and a mesh");
         if (const std::string problem = geometry::MorphMismatch(*heel, *endMesh); !problem.empty())
             fail(field, "object \"" + end->Name() + "\": " + problem);
