@@ -5,6 +5,9 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake pkg-config
+  # The sanitizer build's runtimes (g++ 12 brings them; named so that a leaner compiler set does not
+  # leave them out).
+  libasan8 libubsan1
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libbullet-dev libglm-dev nlohmann-json3-dev libstb-dev libcli11-dev
   fonts-dejavu-core

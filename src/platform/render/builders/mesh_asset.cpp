@@ -24,6 +24,9 @@ Vec3 Size(JsonParams& p) {
 }
 
 using Builder = std::function<std::shared_ptr<Mesh>(JsonParams&)>;
+const std::map<std::string, Builder>& Builders();
+std::shared_ptr<Mesh> BuildParts(JsonParams& p);
+
 const std::map<std::string, Builder>& Builders() {
     static const std::map<std::string, Builder> builders = {
         {"box", [](JsonParams& p) { return build::Box(Size(p)); }},
@@ -90,8 +93,61 @@ const std::map<std::string, Builder>& Builders() {
              o.capped = p.Get<bool>("capped", o.capped);
              return build::Loft(sections, o);
          }},
+        {"parts", BuildParts},
     };
     return builders;
+}
+
+// Builder shapes placed in one mesh, each by its own pose. Parts that name the same "subMesh"
+// share it, so one renderer draws the parts with as many materials as there are sub-meshes.
+std::shared_ptr<Mesh> BuildParts(JsonParams& p) {
+    LoadContext& ctx = p.Context();
+    FieldScope scope(ctx, "parts");
+    const Json& list = p.Raw("parts");
+    if (!list.is_array() || list.empty()) ctx.Fail("expected a list of parts");
+    struct Placed {
+        int subMesh;
+        std::shared_ptr<Mesh> mesh;
+    };
+    std::vector<Placed> placed;
+    int lastSubMesh = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        FieldScope item(ctx, i);
+        JsonParams part(list[i], ctx, {});
+        const std::string name = part.Get<std::string>("builder", "");
+        const auto it = Builders().find(name);
+        if (name == "parts" || it == Builders().end()) part.Fail("builder", "unknown part builder \"" + name + "\"");
+        const Vec3 position = part.Get<Vec3>("position", Vec3(0));
+        const Quat rotation = QuatFromEuler(part.Get<Vec3>("euler", Vec3(0)));
+        const Vec3 scale = part.Get<Vec3>("scale", Vec3(1));
+        if (!(scale.x > 0 && scale.y > 0 && scale.z > 0)) part.Fail("scale", "every axis must be greater than 0");
+        const int subMesh = part.AtLeast("subMesh", 0, 0);
+        std::shared_ptr<Mesh> mesh = it->second(part);
+        part.Finish();
+        for (Vec3& v : mesh->vertices) v = position + rotation * (v * scale);
+        for (Vec3& n : mesh->normals) n = glm::normalize(rotation * (n / scale));
+        lastSubMesh = std::max(lastSubMesh, subMesh);
+        placed.push_back({subMesh, std::move(mesh)});
+    }
+    auto out = std::make_shared<Mesh>();
+    for (int s = 0; s <= lastSubMesh; ++s) {
+        SubMesh range{static_cast<uint32_t>(out->triangles.size()), 0};
+        for (const Placed& part : placed) {
+            if (part.subMesh != s) continue;
+            const Mesh& m = *part.mesh;
+            const uint32_t base = static_cast<uint32_t>(out->vertices.size());
+            out->vertices.insert(out->vertices.end(), m.vertices.begin(), m.vertices.end());
+            out->normals.insert(out->normals.end(), m.normals.begin(), m.normals.end());
+            out->uv.insert(out->uv.end(), m.uv.begin(), m.uv.end());
+            out->normals.resize(out->vertices.size(), Vec3(0, 1, 0));
+            out->uv.resize(out->vertices.size(), Vec2(0));
+            for (uint32_t index : m.triangles) out->triangles.push_back(base + index);
+        }
+        range.count = static_cast<uint32_t>(out->triangles.size()) - range.start;
+        if (range.count == 0) ctx.Fail("sub-mesh " + std::to_string(s) + " has no part");
+        out->subMeshes.push_back(range);
+    }
+    return out;
 }
 
 void Validate(const Mesh& m, LoadContext& ctx) {
@@ -108,6 +164,9 @@ void Validate(const Mesh& m, LoadContext& ctx) {
     if (!m.uv.empty() && m.uv.size() != n) fail("uv", "needs one entry per vertex");
     if (!m.normals.empty() && m.normals.size() != n) fail("normals", "needs one entry per vertex");
     if (!m.colors.empty() && m.colors.size() != n) fail("colors", "needs one entry per vertex");
+    for (const SubMesh& s : m.subMeshes)
+        if (s.start % 3 != 0 || s.count % 3 != 0 || s.start > m.triangles.size() || s.count > m.triangles.size() - s.start)
+            fail("subMeshes", "a range must hold whole triangles within the triangle list");
 }
 
 }  // namespace
