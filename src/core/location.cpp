@@ -1,9 +1,7 @@
 #include "core/location.h"
 
+#include "steps/oldshoe/heel_turning/heel_manufacture.h"
 #include "steps/oldshoe/sole_create/sole_manufacture.h"
-
-ENG_REGISTER(Location)
-ENG_REGISTER(myLocation)
 
 void myLocation::Reflect(eng::TypeBuilder<myLocation>& t) {
     t.Field("repairPlace", &myLocation::repairPlace)
@@ -12,3 +10,6 @@ void myLocation::Reflect(eng::TypeBuilder<myLocation>& t) {
         .Field("_soleManufacture", &myLocation::_soleManufacture)
         .Field("_heelManufacture", &myLocation::_heelManufacture);
 }
+
+ENG_REGISTER(Location)
+ENG_REGISTER(myLocation)

@@ -6,19 +6,22 @@
 
 namespace tool_departure {
 
-void Begin(eng::Component& tool, bool& moveOut) {
-    moveOut = true;
-    tool.Invoke(kDestroyMethod, kDestroyDelay);
-}
-
-void Drift(eng::Transform& tool) {
-    const eng::GameObject* camera = nullptr;
-    if (const gameManager* game = gameManager::Instance.Get()) camera = game->myCamObj.Get();
+eng::Vec3 CameraRight() {
+    const gameManager* game = gameManager::Instance.Get();
+    const eng::GameObject* camera = game ? game->myCamObj.Get() : nullptr;
     if (!camera)
         if (const eng::Camera* main = eng::Camera::Main()) camera = &main->gameObject();
-    if (!camera) return;
-    tool.Translate(camera->transform().Right() * eng::DeltaTime());
+    return camera ? camera->transform().Right() : eng::kRight;
 }
+
+void ScheduleDestroy(eng::Component& tool) { tool.Invoke("DestroyMe", kDestroyDelay); }
+
+void Begin(eng::Component& tool, bool& moveOut) {
+    moveOut = true;
+    ScheduleDestroy(tool);
+}
+
+void Drift(eng::Transform& tool) { tool.Translate(CameraRight() * eng::DeltaTime()); }
 
 void DestroyToolObject(eng::Component& tool) { eng::Destroy(&tool.gameObject()); }
 

@@ -1,18 +1,21 @@
 #pragma once
-// How every hand tool leaves once its work is done: it drifts along the camera's right axis at one
-// unit per second and its object is destroyed a second later. Each tool keeps its own `moveOut`
-// flag and offers MoveMeOutAndDestroy and DestroyMe by name; these are the parts they share.
+// How a hand tool leaves once its step is done: MoveMeOutAndDestroy starts a drift along the
+// camera's right axis at one unit per second and a delayed DestroyMe ends the tool a second later.
+// Each tool keeps its own moveOut flag (the fields sit in a different place in each) and calls
+// these.
 #include "platform/core/object.h"
 
 namespace tool_departure {
 
 inline constexpr float kDestroyDelay = 1.0f;
-inline constexpr const char* kDestroyMethod = "DestroyMe";
 
-// Sets `moveOut` and schedules the tool's DestroyMe.
+// The camera's right axis: the game's camera object, else the main camera, else world right.
+eng::Vec3 CameraRight();
+// Schedules the tool's registered DestroyMe a second from now.
+void ScheduleDestroy(eng::Component& tool);
+// Sets `moveOut` and schedules DestroyMe.
 void Begin(eng::Component& tool, bool& moveOut);
-// One frame of the drift: the camera object's right direction times the frame time, taken in the
-// tool's own axes. The camera object is the game's (gameManager.myCamObj), else the main camera.
+// One frame of the drift: camera right × frame time, taken in the tool's own axes.
 void Drift(eng::Transform& tool);
 // DestroyMe: the tool's whole object goes.
 void DestroyToolObject(eng::Component& tool);

@@ -367,8 +367,8 @@ TEST_F(ShippedSoleCutting, ALevelWithTheStepNeedsTheLocationsStation) {
         Frames(1);  // reads the save and loads the level
         ADD_FAILURE() << "loaded";
     } catch (const eng::LoadError& e) {
-        EXPECT_EQ(e.Field(), "myLocation._soleManufacture");
-        EXPECT_EQ(e.File(), "Scenes/Game.json");
+        EXPECT_EQ(e.Field(), "Location(myLocation)._soleManufacture");
+        EXPECT_EQ(e.File(), eng::assets::ScenePath("Game"));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/game_manager.h"
 #include "core/location.h"
+#include "platform/core/assets.h"
 #include "platform/core/engine.h"
 #include "steps/oldshoe/sole_create/sole_manufacture.h"
 
@@ -17,12 +18,16 @@ void soleCreateMSOMechanics::Awake() {
     _soleManufacture = location ? location->_soleManufacture : nullptr;
 }
 
+// Checked when the level is chosen, not when the scene loads: a scene may hold a location
+// without the station as long as no level cuts a sole in it.
 void soleCreateMSOMechanics::SetValues() {
     Mechanics::SetValues();
-    if (!_soleManufacture)
-        throw eng::LoadError("Scenes/" + eng::Engine::Get().ActiveSceneName() + ".json", "myLocation._soleManufacture",
-                             "the level's sole-cutting step \"" + gameObject().Name() +
-                                 "\" needs the location's sole-cutting station");
+    if (_soleManufacture) return;
+    const gameManager* game = gameManager::Instance.Get();
+    const myLocation* location = game ? game->_myLocation.Get() : nullptr;
+    const std::string owner = location ? eng::ObjectPath(&location->gameObject()) + "(myLocation)." : "myLocation.";
+    throw eng::LoadError(eng::assets::ScenePath(eng::Engine::Get().ActiveSceneName()), owner + "_soleManufacture",
+                         "is required by the level's sole-cutting step \"" + gameObject().Name() + "\"");
 }
 
 void soleCreateMSOMechanics::StartMechanics() {

@@ -20,15 +20,25 @@
 
 void soleManufacture::Reflect(eng::TypeBuilder<soleManufacture>& t) {
     t.Field("refCamera", &soleManufacture::refCamera)
+        .Required()
         .Field("refCamera2", &soleManufacture::refCamera2)
+        .Required()
         .Field("myCutCube", &soleManufacture::myCutCube)
+        .Required()
         .Field("myPathLine", &soleManufacture::myPathLine)
+        .Required()
         .Field("myPathObject", &soleManufacture::myPathObject)
+        .Required()
         .Field("allSolesparentObj", &soleManufacture::allSolesparentObj)
+        .Required()
         .Field("listPodoshviObj", &soleManufacture::listPodoshviObj)
+        .Required()
         .Field("debugCubeObj", &soleManufacture::debugCubeObj)
+        .Required()
         .Field("rollparts", &soleManufacture::rollparts)
+        .Required()
         .Field("testCameraParent", &soleManufacture::testCameraParent)
+        .Required()
         .Field("rollArrNumb", &soleManufacture::rollArrNumb)
         .Field("isPressed", &soleManufacture::isPressed)
         .Field("cubeSpeed", &soleManufacture::cubeSpeed)
@@ -64,53 +74,29 @@ void Warn(const std::string& what) { eng::LogWarning("soleManufacture: " + what)
 
 void soleManufacture::Awake() { firstRoll_ = rollArrNumb; }
 
+// Beyond the required references, which are checked first.
 void soleManufacture::CheckLoaded(eng::LoadContext& ctx) const {
-    const auto require = [&ctx](const char* field, const eng::Handle<eng::GameObject>& object, const char* what) {
+    const auto fail = [&ctx](const char* field, const std::string& message) {
         eng::FieldScope scope(ctx, field);
-        if (!object) ctx.Fail(std::string("needs ") + what);
+        ctx.Fail(message);
     };
-    require("refCamera", refCamera, "the camera's pose while cutting");
-    require("refCamera2", refCamera2, "the camera's pose at the end");
-    require("myCutCube", myCutCube, "the cutter");
-    require("allSolesparentObj", allSolesparentObj, "the object that holds the sheet");
-    require("listPodoshviObj", listPodoshviObj, "the sheet");
-    require("debugCubeObj", debugCubeObj, "the marker on the cut line");
-    require("testCameraParent", testCameraParent, "the pivot that carries the camera");
-    {
-        eng::FieldScope scope(ctx, "myCutCube");
-        const eng::Transform& cutter = myCutCube->transform();
-        if (cutter.ChildCount() == 0 || !cutter.Child(0)->gameObject().GetComponent<eng::ParticleSystem>())
-            ctx.Fail("the cutter's first child needs the cutter's particle emitter");
+    const eng::Transform& cutter = myCutCube->transform();
+    if (cutter.ChildCount() == 0 || !cutter.Child(0)->gameObject().GetComponent<eng::ParticleSystem>())
+        fail("myCutCube", "the cutter's first child needs the cutter's particle emitter");
+    if (listPodoshviObj->transform().Parent() != &allSolesparentObj->transform())
+        fail("listPodoshviObj", "the sheet must be a direct child of allSolesparentObj");
+    for (size_t i = 0; i < rollparts.size(); ++i) {
+        const eng::MeshRenderer* renderer = rollparts[i]->GetComponent<eng::MeshRenderer>();
+        if (!renderer || !renderer->SharedMaterial())
+            fail(("rollparts" + eng::IndexLabel(i)).c_str(), "the waste strip needs a mesh renderer with its material");
     }
-    {
-        eng::FieldScope scope(ctx, "listPodoshviObj");
-        if (listPodoshviObj->transform().Parent() != &allSolesparentObj->transform())
-            ctx.Fail("the sheet must be a direct child of allSolesparentObj");
+    for (const auto& [field, paths] : {std::pair{"myPathLine", &myPathLine}, std::pair{"myPathObject", &myPathObject}}) {
+        if (paths->size() < rollparts.size())
+            fail(field, "needs a path for each of the " + std::to_string(rollparts.size()) + " segments");
+        for (size_t i = 0; i < paths->size(); ++i)
+            if (!((*paths)[i]->Length() > 0)) fail((field + eng::IndexLabel(i)).c_str(), "the path has no length");
     }
-    {
-        eng::FieldScope scope(ctx, "rollparts");
-        if (rollparts.empty()) ctx.Fail("needs one waste strip per segment");
-        for (size_t i = 0; i < rollparts.size(); ++i) {
-            eng::FieldScope item(ctx, i);
-            const eng::GameObject* strip = rollparts[i].Get();
-            const eng::MeshRenderer* renderer = strip ? strip->GetComponent<eng::MeshRenderer>() : nullptr;
-            if (!renderer || !renderer->SharedMaterial()) ctx.Fail("needs a strip with a mesh renderer and its material");
-        }
-    }
-    const auto requirePaths = [&](const char* field, const std::vector<eng::Handle<eng::Path>>& paths) {
-        eng::FieldScope scope(ctx, field);
-        if (paths.size() < rollparts.size())
-            ctx.Fail("needs a path for each of the " + std::to_string(rollparts.size()) + " segments");
-        for (size_t i = 0; i < paths.size(); ++i) {
-            eng::FieldScope item(ctx, i);
-            if (!paths[i]) ctx.Fail("needs a path");
-            if (!(paths[i]->Length() > 0)) ctx.Fail("the path has no length");
-        }
-    };
-    requirePaths("myPathLine", myPathLine);
-    requirePaths("myPathObject", myPathObject);
-    eng::FieldScope scope(ctx, "rollArrNumb");
-    if (rollArrNumb < 0 || rollArrNumb >= SegmentCount()) ctx.Fail("the first segment is not one of rollparts");
+    if (rollArrNumb < 0 || rollArrNumb >= SegmentCount()) fail("rollArrNumb", "the first segment is not one of rollparts");
 }
 
 void soleManufacture::StartMechanics() {

@@ -1,0 +1,5 @@
+#include "tool_fixture.h"
+
+namespace tools_test {
+ENG_REGISTER(Reports)
+}
