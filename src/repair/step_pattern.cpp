@@ -37,11 +37,6 @@ const myLocation* SceneLocation() {
     return game ? game->_myLocation.Get() : nullptr;
 }
 
-eng::GameObject* CameraObject() {
-    const gameManager* game = gameManager::Instance.Get();
-    return game ? game->myCamObj.Get() : nullptr;
-}
-
 eng::GameObject* CurrentShoe() {
     const levelManager* levels = levelManager::Instance.Get();
     RepairObject* shoe = levels ? levels->myRepairObject.Get() : nullptr;
@@ -121,6 +116,11 @@ void RideCameraOnStep(Mechanics& step, float seconds) {
     camera->transform().SetParent(&step.transform());
     eng::tween::Move(*camera, position, seconds, eng::tween::Space::Local);
     eng::tween::Rotate(*camera, euler, seconds, eng::tween::Space::Local);
+}
+
+eng::GameObject* CameraObject() {
+    const gameManager* game = gameManager::Instance.Get();
+    return game ? game->myCamObj.Get() : nullptr;
 }
 
 eng::Camera* SceneCamera() {

@@ -56,6 +56,9 @@ void ApproachCamera(Mechanics& step, const eng::GameObject& anchor, const Camera
 // from then on it moves with the shoe.
 void RideCameraOnStep(Mechanics& step, float seconds);
 
+// The scene's camera object, gameManager's myCamObj, which steps tween and re-parent; null when
+// the scene has none.
+eng::GameObject* CameraObject();
 // The scene camera's component (on gameManager's myCamObj); null when the scene has none.
 eng::Camera* SceneCamera();
 // Field of view from startFov to endFov over `time`: each resumption adds the frame time and

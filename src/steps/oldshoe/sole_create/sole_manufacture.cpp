@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "core/game_manager.h"
 #include "core/haptic_manager.h"
 #include "core/level_manager.h"
 #include "platform/anim/animator.h"
@@ -56,11 +55,6 @@ ENG_REGISTER(soleManufacture)
 
 namespace {
 
-eng::GameObject* CameraObject() {
-    const gameManager* game = gameManager::Instance.Get();
-    return game ? game->myCamObj.Get() : nullptr;
-}
-
 hapticManager* Haptics() { return hapticManager::Instance.Get(); }
 
 template <class T>
@@ -107,7 +101,7 @@ void soleManufacture::StartMechanics() {
     cubeSpeed = 0;
     isPressed = false;
     if (soleManufactureInput* input = gameObject().GetComponent<soleManufactureInput>()) input->ResetInputValues();
-    eng::GameObject* camera = CameraObject();
+    eng::GameObject* camera = step_pattern::CameraObject();
     if (!camera || !refCamera) {
         Warn("no camera or no refCamera");
         return;
@@ -118,7 +112,7 @@ void soleManufacture::StartMechanics() {
 }
 
 void soleManufacture::FinCam() {
-    if (eng::GameObject* camera = CameraObject(); camera && testCameraParent)
+    if (eng::GameObject* camera = step_pattern::CameraObject(); camera && testCameraParent)
         camera->transform().SetParent(&testCameraParent->transform());
     SetState(State::work);
 }
@@ -169,7 +163,7 @@ void soleManufacture::NextSegment() {
 }
 
 void soleManufacture::PresentSole() {
-    if (eng::GameObject* camera = CameraObject(); camera && refCamera2) {
+    if (eng::GameObject* camera = step_pattern::CameraObject(); camera && refCamera2) {
         const eng::Transform& view = refCamera2->transform();
         eng::tween::Move(*camera, view.Position(), 0.3f);
         eng::tween::Rotate(*camera, view.EulerAngles(), 0.3f);
@@ -247,7 +241,7 @@ void soleManufacture::SetUnPressed() {
 }
 
 void soleManufacture::MoveSoleOut() {
-    const eng::GameObject* camera = CameraObject();
+    const eng::GameObject* camera = step_pattern::CameraObject();
     if (!camera || !allSolesparentObj) return;
     const eng::Transform& view = camera->transform();
     const eng::Vec3 away = view.Right() * 2.0f + view.Forward() * 2.0f + view.Up() * 5.0f;
@@ -261,7 +255,7 @@ void soleManufacture::FinishMech() {
     const RepairObject* shoe = levels ? levels->myRepairObject.Get() : nullptr;
     if (shoe && shoe->soleNewObject) shoe->soleNewObject->SetActive(true);
     OnSoleCreateFinish.Raise();
-    if (eng::GameObject* camera = CameraObject()) camera->transform().SetParent(nullptr);
+    if (eng::GameObject* camera = step_pattern::CameraObject()) camera->transform().SetParent(nullptr);
 }
 
 void soleManufacture::AllFinish() {
