@@ -315,4 +315,42 @@ TEST_F(SoleDirt, ABrokenHolderIsALoadError) {
     }
 }
 
+// The shipped shoes: each sole's holder is the first child of its soleNewObject (the sneaker's is
+// also its soleDirtObject) and holds at least six lumps that stay where they are once pinned, so
+// none of them overlaps another and pushes it off the sole.
+class ShippedSoles : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        eng::assets::SetRoot(COBBLER_SOURCE_ASSETS);
+    }
+};
+
+TEST_F(ShippedSoles, CarryAtLeastSixLumpsThatStayPutWhenPinned) {
+    for (const char* path : {"Prefab/Shoes/SneakerPfb", "Prefab/Shoes/OldShoePfb"}) {
+        SCOPED_TRACE(path);
+        const auto prefab = eng::LoadPrefab(path);
+        ASSERT_TRUE(prefab && prefab->Root());
+        eng::GameObject* shoe = eng::Instantiate(*prefab->Root());
+        const RepairObject& repair = *shoe->GetComponent<RepairObject>();
+        ASSERT_TRUE(repair.soleNewObject && repair.soleNewObject->transform().ChildCount() > 0);
+        eng::GameObject& holder = repair.soleNewObject->transform().Child(0)->gameObject();
+        if (const auto* sneaker = shoe->GetComponent<SneakerShoeRO>()) EXPECT_EQ(sneaker->soleDirtObject.Get(), &holder);
+        repair.soleNewObject->SetActive(true);
+        holder.SetActive(true);
+        std::vector<std::pair<eng::Rigidbody*, Vec3>> lumps;
+        for (const eng::Transform* child : holder.transform().Children()) {
+            eng::Rigidbody* body = dirt_chunk::AttachedBody(child->gameObject());
+            ASSERT_TRUE(body && child->gameObject().GetComponent<eng::Collider>()) << child->gameObject().Name();
+            dirt_chunk::Pin(*body);
+            lumps.emplace_back(body, child->Position());
+        }
+        EXPECT_GE(lumps.size(), 6u);
+        Frames(60);
+        for (const auto& [body, at] : lumps)
+            EXPECT_LT(glm::distance(body->transform().Position(), at), 1e-3f) << body->gameObject().Name();
+        eng::Engine::Get().Shutdown();
+    }
+}
+
 }  // namespace
