@@ -7,12 +7,11 @@
 ENG_REGISTER(SDKInit)
 
 void SDKInit::Awake() {
-    if (eng::social::IsInitialized()) {
-        eng::social::ActivateApp();
-        return;
-    }
-    // The SDK answers later; by then a scene reload may have removed this component.
+    // The SDK answers later; by then a scene reload may have removed this component. Each scene's
+    // starter takes the show/hide callback over, even when the SDK is ready: the one of the scene
+    // before is gone, and without this the game would not pause under the overlay from day 2 on.
     const eng::Handle<SDKInit> self(this);
+    const bool ready = eng::social::IsInitialized();
     eng::social::Initialize(
         [self] {
             if (SDKInit* s = self.Get()) s->InitCallback();
@@ -20,6 +19,7 @@ void SDKInit::Awake() {
         [self](bool shown) {
             if (SDKInit* s = self.Get()) s->OnHideGame(shown);
         });
+    if (ready) eng::social::ActivateApp();
 }
 
 void SDKInit::InitCallback() {

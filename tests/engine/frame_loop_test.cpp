@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
+#include "platform/motion/tween.h"
 #include "support/engine_fixture.h"
 #include "test_components.h"
 
@@ -15,7 +19,7 @@ protected:
         Journal().clear();
     }
     void TearDown() override {
-        for (auto* p : probes_) eng::Engine::Get().RemoveSystem(p);
+        for (auto& p : probes_) eng::Engine::Get().RemoveSystem(p.get());
         EngineTest::TearDown();
     }
     void AddProbes() {
@@ -24,15 +28,15 @@ protected:
             {FramePhase::Physics, "physics"}, {FramePhase::Animation, "animators"},
             {FramePhase::Tweens, "tweens"}, {FramePhase::Render, "drawing"}};
         for (auto [phase, name] : phases) {
-            probes_.push_back(new enginetest::PhaseProbe(name));
-            eng::Engine::Get().AddSystem(phase, probes_.back());
+            probes_.push_back(std::make_unique<enginetest::PhaseProbe>(name));
+            eng::Engine::Get().AddSystem(phase, probes_.back().get());
         }
     }
     Recorder* Spawn(const std::string& label) {
         Recorder::nextLabel = label;
         return eng::CurrentScene().CreateObject(label)->AddComponent<Recorder>();
     }
-    std::vector<eng::FrameSystem*> probes_;
+    std::vector<std::unique_ptr<eng::FrameSystem>> probes_;
 };
 
 eng::Routine WaitOnce(Recorder* r) {
@@ -144,6 +148,134 @@ TEST_F(FrameLoop, WhatGoodbyeCallsAddToADyingObjectGoesWithIt) {
     EXPECT_EQ(eng::CurrentScene().ComponentCount(), 0u);
     EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "late.OnDestroy"), 2);
     Frames(1);  // nothing left to update
+}
+
+// A goodbye call may move a child out of the dying object to keep it; the child then lives on
+// where it was put. A child that moves itself out in its own goodbye call has said goodbye: it goes,
+// and leaves nothing behind in its new parent.
+class Rescuer final : public eng::Component {
+public:
+    enum class When { OnDisable, OnDestroy } when = When::OnDisable;
+    eng::Handle<eng::GameObject> rescued;
+    eng::Handle<eng::GameObject> shelf;  // empty: the scene root
+    void OnDisable() override {
+        if (when == When::OnDisable) Rescue();
+    }
+    void OnDestroy() override {
+        if (when == When::OnDestroy) Rescue();
+    }
+
+private:
+    void Rescue() {
+        if (eng::GameObject* o = rescued.Get()) o->transform().SetParent(shelf ? &shelf->transform() : nullptr);
+    }
+};
+
+TEST_F(FrameLoop, GoodbyeCallsMayMoveAChildOutOfTheDyingObject) {
+    enum class Who { Parent, Child };
+    struct Case {
+        const char* name;
+        Who mover;
+        Rescuer::When when;
+        bool toShelf;
+        bool grandchild;  // the one moved sits one level deeper
+        bool survives;
+    };
+    const Case cases[] = {
+        {"parent's OnDisable moves the child to a shelf", Who::Parent, Rescuer::When::OnDisable, true, false, true},
+        {"parent's OnDestroy moves the child to the root", Who::Parent, Rescuer::When::OnDestroy, false, false, true},
+        {"parent's OnDestroy moves a grandchild to a shelf", Who::Parent, Rescuer::When::OnDestroy, true, true, true},
+        {"child's own OnDestroy moves it to a shelf", Who::Child, Rescuer::When::OnDestroy, true, false, false},
+        {"child's own OnDisable moves it to the root", Who::Child, Rescuer::When::OnDisable, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        eng::Engine::Get().Shutdown();
+        Journal().clear();
+        eng::Scene& scene = eng::CurrentScene();
+        eng::GameObject* shelf = scene.CreateObject("shelf");
+        eng::GameObject* parent = scene.CreateObject("parent");
+        eng::GameObject* middle = scene.CreateObject("middle", &parent->transform());
+        eng::GameObject* moved = scene.CreateObject("moved", &(c.grandchild ? middle : parent)->transform());
+        Recorder::nextLabel = "moved";
+        moved->AddComponent<Recorder>();
+        auto* rescuer = (c.mover == Who::Parent ? parent : moved)->AddComponent<Rescuer>();
+        rescuer->when = c.when;
+        rescuer->rescued = moved;
+        if (c.toShelf) rescuer->shelf = shelf;
+        const eng::Handle<eng::GameObject> handle(moved);
+        eng::Destroy(parent);
+        Frames(1);
+        const auto& roots = scene.Roots();
+        EXPECT_EQ(static_cast<bool>(handle), c.survives);
+        EXPECT_EQ(shelf->transform().ChildCount(), c.survives && c.toShelf ? 1 : 0);
+        EXPECT_EQ(scene.ObjectCount(), c.survives ? 2u : 1u);
+        EXPECT_EQ(roots.size(), c.survives && !c.toShelf ? 2u : 1u);
+        EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "moved.OnDestroy"), c.survives ? 0 : 1);
+        if (eng::GameObject* rescued = handle.Get()) {
+            const eng::Transform* parentNow = rescued->transform().Parent();
+            EXPECT_EQ(parentNow, c.toShelf ? &shelf->transform() : nullptr);
+            EXPECT_TRUE(rescued->ActiveInHierarchy());
+            Frames(1);
+            EXPECT_EQ(Journal().back(), "moved.Update");
+        }
+    }
+    eng::Engine::Get().Shutdown();  // the next clear meets only live objects
+    EXPECT_EQ(eng::CurrentScene().ObjectCount(), 0u);
+}
+
+// Cancelling takes effect at once, even for a call due in the same frame as the one cancelling.
+TEST_F(FrameLoop, CancellingADelayedCallStopsOneDueInTheSameFrame) {
+    struct Case {
+        const char* name;
+        bool cancelSelf;
+        float victimDelay;
+    };
+    const Case cases[] = {
+        {"another component, same time", false, 0.5f},
+        {"another component, later in the frame", false, 0.505f},
+        {"its own other call", true, 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        eng::Engine::Get().Shutdown();
+        Journal().clear();
+        Recorder* canceller = Spawn("a");
+        Recorder* victim = c.cancelSelf ? canceller : Spawn("b");
+        canceller->partner = victim;
+        canceller->Invoke("CancelPartner", 0.5f);
+        victim->Invoke("Hit", c.victimDelay);
+        Frames(40);
+        EXPECT_EQ(victim->hits, 0);
+        EXPECT_NE(std::find(Journal().begin(), Journal().end(), "a.CancelPartner"), Journal().end());
+    }
+}
+
+// What something scheduled or subscribed still reaches on a hidden component (a hidden tool still
+// destroys itself when its delayed call comes); per-frame calls do not reach it.
+TEST_F(FrameLoop, ScheduledAndSubscribedCallsReachHiddenComponents) {
+    for (bool inactiveObject : {true, false}) {
+        SCOPED_TRACE(inactiveObject ? "inactive object" : "disabled component");
+        eng::Engine::Get().Shutdown();
+        Recorder* r = Spawn("r");
+        Frames(1);
+        eng::Callbacks<> list;
+        list.Subscribe(r, &Recorder::Hit);
+        eng::WiredCallbacks wired;
+        wired.calls.push_back({&r->gameObject(), "Hit"});
+        r->Invoke("Hit", 0.1f);
+        eng::tween::Move(r->gameObject(), {1, 0, 0}, 0.1f).OnComplete(&r->gameObject(), "Hit");
+        if (inactiveObject) r->gameObject().SetActive(false);
+        else r->SetEnabled(false);
+        Journal().clear();
+        list.Raise();
+        wired.Raise();
+        r->gameObject().SendMessage("Hit");
+        r->CallMethod("Hit");
+        Frames(12);
+        EXPECT_EQ(r->hits, 6);  // the four above, the delayed call and the tween's completion
+        EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "r.Update"), 0);
+    }
 }
 
 // Delayed calls and routines run on scaled time: with a time scale of 2 they come twice as fast,

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/core/math.h"
 
 namespace {
@@ -27,6 +29,49 @@ TEST(Math, EulerReadBackLiesInZeroTo360) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.in.x << "," << c.in.y << "," << c.in.z);
         ExpectNear(eng::EulerFromQuat(eng::QuatFromEuler(c.in)), c.expected, 2e-3f);
+    }
+}
+
+float AngleBetween(const eng::Quat& a, const eng::Quat& b) {
+    return glm::degrees(2.0f * std::acos(std::min(1.0f, std::abs(glm::dot(glm::normalize(a), glm::normalize(b))))));
+}
+
+// Near x = +-90 the y and z terms are small differences; the read-back must still give the
+// rotation it was made from, and the angles too down to 0.2 degrees from the lock. Closer in, the
+// float quaternion itself holds y and z only to about 1e-7 / cos(x) radians (their sum or
+// difference stays sharp); at exactly +-90 they are folded together.
+TEST(Math, EulerReadBackReproducesTheRotationNearTheLock) {
+    struct Case {
+        Vec3 in, expected;
+        bool anglesKept;
+    };
+    const Case cases[] = {
+        {{89.8f, 30, 20}, {89.8f, 30, 20}, true},
+        {{-89.8f, 30, 20}, {270.2f, 30, 20}, true},
+        {{89.5f, 250, 340}, {89.5f, 250, 340}, true},
+        {{-89.8f, 100, 250}, {270.2f, 100, 250}, true},
+        {{90.2f, 0, 0}, {89.8f, 180, 180}, true},
+        {{0, 0, -0.0f}, {0, 0, 0}, true},
+        {{90, 30, 20}, {90, 10, 0}, false},
+        {{-90, 30, 20}, {270, 50, 0}, false},
+        {{89.999f, 30, 20}, {}, false},
+        {{-89.99f, 100, 250}, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.in.x << "," << c.in.y << "," << c.in.z);
+        const eng::Quat q = eng::QuatFromEuler(c.in);
+        const Vec3 back = eng::EulerFromQuat(q);
+        EXPECT_LT(AngleBetween(eng::QuatFromEuler(back), q), 1e-3f);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_FALSE(std::signbit(back[i])) << i;
+            EXPECT_LT(back[i], 360.0f) << i;
+        }
+        if (c.anglesKept) ExpectNear(back, c.expected, 1e-3f);
+    }
+    // Rotations whose matrices hold -0 terms.
+    for (const eng::Quat& q : {eng::Quat(1, -0.0f, 0, 0), eng::Quat(0, 0, -1, -0.0f), eng::Quat(-0.0f, 0, 0, 1)}) {
+        const Vec3 back = eng::EulerFromQuat(q);
+        for (int i = 0; i < 3; ++i) EXPECT_FALSE(std::signbit(back[i])) << back.x << "," << back.y << "," << back.z;
     }
 }
 

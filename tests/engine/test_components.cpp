@@ -15,7 +15,8 @@ void Recorder::Reflect(eng::TypeBuilder<Recorder>& t) {
         .Field("others", &Recorder::others)
         .Field("onPoke", &Recorder::onPoke)
         .Method("Hit", &Recorder::Hit)
-        .Method("Poke", &Recorder::Poke);
+        .Method("Poke", &Recorder::Poke)
+        .Method("CancelPartner", &Recorder::CancelPartner);
 }
 
 ENG_REGISTER(Recorder)

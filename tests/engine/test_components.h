@@ -35,6 +35,11 @@ public:
         Journal().push_back(label + ".Hit");
     }
     void Poke() { onPoke.Raise(); }
+    // Cancels every delayed call of the partner.
+    void CancelPartner() {
+        Journal().push_back(label + ".CancelPartner");
+        if (Recorder* p = partner.Get()) p->CancelInvoke();
+    }
     static void Reflect(eng::TypeBuilder<Recorder>& t);
 };
 

@@ -43,3 +43,24 @@ TEST_F(SdkStarter, OverlayStopsTheClockAndItsEndRestoresNormalSpeed) {
     EXPECT_FALSE(eng::social::OverlayShown());
     EXPECT_EQ(eng::Engine::Get().TimeScale(), 1.0f);  // not the flow controller's 0.5
 }
+
+// Every scene has its own starter; after a reload the overlay must pause the game through the new
+// one (from day 2 on the clock would otherwise run under the overlay).
+TEST_F(SdkStarter, OverlayPausesTheGameAfterSceneReloads) {
+    WriteAsset("Scenes/Shop.json", R"({"type": "Scene", "objects": [{"name": "SDK", "components": [{"type": "SDKInit"}]}]})");
+    eng::Engine& engine = eng::Engine::Get();
+    engine.LoadSceneNow("Shop");
+    Frames(2);
+    for (int reload = 1; reload <= 2; ++reload) {
+        SCOPED_TRACE(reload);
+        engine.RequestSceneLoad("Shop");
+        Frames(1);  // the reload happens after this frame
+        ASSERT_EQ(eng::social::ActivationCount(), 1 + reload);
+        eng::social::ScheduleOverlay(0.15, 0.35);
+        Frames(2, 0.1f);
+        EXPECT_TRUE(eng::social::OverlayShown());
+        EXPECT_EQ(engine.TimeScale(), 0.0f);
+        Frames(2, 0.1f);
+        EXPECT_EQ(engine.TimeScale(), 1.0f);
+    }
+}

@@ -93,6 +93,52 @@ TEST_F(Contacts, ContactUnderWayEndsWhenAColliderLeaves) {
     }
 }
 
+// The trigger ends of a destroyed object reach its own listeners too, wherever they stand among
+// its components and whichever object of the body holds the collider.
+TEST_F(Contacts, DestroyedObjectHearsItsTriggerEndsWhateverTheComponentOrder) {
+    struct Case {
+        const char* name;
+        bool listenerFirst;
+        bool colliderOnChild;
+    } cases[] = {
+        {"listener after the collider", false, false},
+        {"listener before the collider", true, false},
+        {"listener before the body, collider on a child", true, true},
+        {"listener after the body, collider on a child", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* zone = Make("Zone", {0, 0, 0});
+        Box(zone, {1, 1, 1}, /*trigger=*/true);
+        Log(zone);
+        GameObject* tool = Make("Tool", {0.2f, 0, 0});
+        if (c.listenerFirst) Log(tool);
+        Body(tool, /*kinematic=*/true);
+        Box(c.colliderOnChild ? Make("Tip", {0.2f, 0, 0}, tool) : tool, {0.5f, 0.5f, 0.5f});
+        if (!c.listenerFirst) Log(tool);
+        Frames(2);
+        events.clear();
+        const std::string toolName = c.colliderOnChild ? "Tip" : "Tool";
+        Destroy(tool);
+        Frames(1);
+        EXPECT_EQ(EventsOf("Tool"), (std::vector<std::string>{"Tool stay Zone", "Tool exit Zone"}));
+        EXPECT_EQ(EventsOf("Zone"), (std::vector<std::string>{"Zone stay " + toolName, "Zone exit " + toolName}));
+        Engine::Get().Shutdown();
+        events.clear();
+    }
+}
+
+// Contact calls, like per-frame calls, skip disabled components.
+TEST_F(Contacts, DisabledListenersHearNothing) {
+    SetUpZoneAndTool({0.2f, 0, 0});
+    for (ContactLog* log : tool->GetComponents<ContactLog>()) log->SetEnabled(false);
+    Frames(2);
+    tipBox->SetEnabled(false);
+    Frames(1);
+    EXPECT_TRUE(EventsOf("Tool").empty());
+    EXPECT_EQ(EventsOf("Zone"), (std::vector<std::string>{"Zone enter Tip", "Zone stay Tip", "Zone exit Tip"}));
+}
+
 TEST_F(Contacts, DisabledColliderComesBackWithANewContact) {
     SetUpZoneAndTool({0.2f, 0, 0});
     Frames(1);

@@ -96,4 +96,70 @@ TEST_F(RenderScene, DrawListCullsSortsAndSkipsInactive) {
     EXPECT_FLOAT_EQ(list.transparent[2].depth, 3);
 }
 
+// Opaque draws keep to their shader and material (fewer state changes) and go front to back
+// within them, so that hidden pixels fail the depth test before they are shaded.
+TEST_F(RenderScene, OpaqueDrawsGoFrontToBackWithinTheirMaterial) {
+    auto* cam = eng::CurrentScene().CreateObject("Camera")->AddComponent<eng::Camera>();
+    cam->transform().SetPosition({0, 0, -5});
+    const auto box = eng::build::Box({0.2f, 0.2f, 0.2f});
+    const auto ball = eng::build::Sphere(0.1f);
+    const std::shared_ptr<eng::Material> materials[] = {std::make_shared<eng::Material>("lit"),
+                                                        std::make_shared<eng::Material>("lit"),
+                                                        std::make_shared<eng::Material>("unlit")};
+    // (material, depth from the camera), in an order that sorts nothing by itself.
+    const std::pair<int, float> placed[] = {{0, 9}, {2, 4}, {1, 3}, {0, 2}, {2, 8}, {1, 7}, {0, 5}, {1, 1}, {0, 6}};
+    int n = 0;
+    for (auto [material, depth] : placed) {
+        eng::GameObject* o = eng::CurrentScene().CreateObject("Thing");
+        o->transform().SetPosition({0.3f * static_cast<float>(n % 3 - 1), 0, depth - 5});
+        o->AddComponent<eng::MeshFilter>()->SetSharedMesh(n++ % 2 ? box : ball);
+        o->AddComponent<eng::MeshRenderer>()->SetSharedMaterial(materials[material]);
+    }
+    Run(1);
+    eng::DrawList list;
+    eng::DrawListBuilder builder;
+    builder.Build(eng::CurrentScene(), cam, list);
+    ASSERT_EQ(list.opaque.size(), std::size(placed));
+    std::vector<const eng::Material*> runs;  // each material once, each shader in one stretch
+    for (size_t i = 0; i < list.opaque.size(); ++i) {
+        const eng::DrawItem& item = list.opaque[i];
+        if (i == 0 || item.material != list.opaque[i - 1].material) {
+            EXPECT_EQ(std::find(runs.begin(), runs.end(), item.material), runs.end()) << "material split at " << i;
+            if (!runs.empty() && runs.back()->shader != item.material->shader) {
+                for (const eng::Material* m : runs) EXPECT_NE(m->shader, item.material->shader) << "shader split at " << i;
+            }
+            runs.push_back(item.material);
+            continue;
+        }
+        EXPECT_LT(list.opaque[i - 1].depth, item.depth) << "not front to back at " << i;
+    }
+    EXPECT_EQ(runs.size(), 3u);
+}
+
+// Each material slot draws its own sub-mesh; slots past the last draw the last one again.
+TEST_F(RenderScene, DrawListGivesEachMaterialItsSubMesh) {
+    auto* cam = eng::CurrentScene().CreateObject("Camera")->AddComponent<eng::Camera>();
+    cam->transform().SetPosition({0, 0, -5});
+    auto mesh = eng::build::Box({1, 1, 1});
+    const uint32_t all = static_cast<uint32_t>(mesh->triangles.size());
+    mesh->subMeshes = {{0, 12}, {12, all - 12}};
+    eng::GameObject* o = eng::CurrentScene().CreateObject("Model");
+    o->AddComponent<eng::MeshFilter>()->SetSharedMesh(mesh);
+    std::vector<std::shared_ptr<eng::Material>> slots;
+    for (int i = 0; i < 3; ++i) slots.push_back(std::make_shared<eng::Material>("lit"));
+    o->AddComponent<eng::MeshRenderer>()->SetSharedMaterials(slots);
+    Run(1);
+
+    eng::DrawList list;
+    eng::DrawListBuilder().Build(eng::CurrentScene(), cam, list);
+    ASSERT_EQ(list.opaque.size(), 3u);
+    for (const eng::DrawItem& item : list.opaque) {
+        size_t slot = 0;
+        while (slots[slot].get() != item.material) ++slot;
+        SCOPED_TRACE(slot);
+        EXPECT_EQ(item.first, slot == 0 ? 0u : 12u);
+        EXPECT_EQ(item.count, slot == 0 ? 12u : all - 12);
+    }
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/render/display.h"
 #include "platform/render/lighting.h"
 #include "platform/render/material.h"
+#include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/overlay.h"
 #include "platform/render/renderer.h"
@@ -100,6 +101,41 @@ TEST_F(Screenshot, OverlayDrawsOverMeshesInEitherWinding) {
     for (auto [x, y] : {std::pair{40, 40}, std::pair{170, 320}}) {
         const eng::Rgba8 p = pixels[static_cast<size_t>(y) * w + x];
         EXPECT_EQ(p, (eng::Rgba8{255, 255, 255, 255})) << x << "," << y;
+    }
+}
+
+// A mirrored mesh (a left part made from a right one) winds its triangles the other way; it must
+// still show the faces that point out of it, and hide those that point away.
+TEST_F(Screenshot, MirroredMeshShowsItsOutwardFaces) {
+    // One square facing -z, clockwise seen from the front, towards a camera looking along +z.
+    auto quad = std::make_shared<eng::Mesh>();
+    quad->vertices = {{-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}};
+    quad->normals.assign(4, eng::Vec3(0, 0, -1));
+    quad->triangles = {0, 1, 2, 0, 2, 3};
+    auto red = std::make_shared<eng::Material>("unlit");
+    red->SetColor(eng::Color(1, 0, 0, 1));
+    struct Case {
+        eng::Vec3 scale;
+        bool faceShows;  // its front still faces the camera after the scale
+    };
+    const Case cases[] = {{{1, 1, 1}, true},    {{-1, 1, 1}, true},   {{1, -2, 1}, true}, {{-1, -1, 1}, true},
+                          {{1, 1, -1}, false},  {{-1, -1, -1}, false}, {{-1, 1, -1}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.scale.x << "," << c.scale.y << "," << c.scale.z);
+        eng::Engine::Get().Shutdown();
+        auto* camera = eng::CurrentScene().CreateObject("Camera")->AddComponent<eng::Camera>();
+        camera->transform().SetPosition({0, 0, -3});
+        camera->clearColor = eng::Color(0, 0, 1, 1);
+        eng::GameObject* o = eng::CurrentScene().CreateObject("Quad");
+        o->transform().SetLocalScale(c.scale);
+        o->AddComponent<eng::MeshFilter>()->SetSharedMesh(quad);
+        o->AddComponent<eng::MeshRenderer>()->SetSharedMaterial(red);
+        eng::Engine::Get().RunFrame(1.0f / 60);
+        std::vector<eng::Rgba8> pixels;
+        int w = 0, h = 0;
+        renderer->ReadPixels(pixels, w, h);
+        const eng::Rgba8 centre = pixels[static_cast<size_t>(h / 2) * w + w / 2];
+        EXPECT_EQ(centre, c.faceShows ? (eng::Rgba8{255, 0, 0, 255}) : (eng::Rgba8{0, 0, 255, 255}));
     }
 }
 

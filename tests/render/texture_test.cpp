@@ -1,4 +1,8 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
 
 #include "platform/render/texture.h"
 
@@ -56,6 +60,26 @@ TEST(Texture, WholeArraysAndTheChangedRegion) {
     EXPECT_EQ(r.height, 2);
 }
 
+// Mistakes in the caller's sizes are errors that say what was wrong, not a crash or a silent no-op.
+TEST(Texture, PixelsOfAnEmptyTextureAndWrongCountsAreErrors) {
+    Texture empty;
+    ASSERT_EQ(empty.Width(), 0);
+    EXPECT_THROW(empty.GetPixel(0, 0), std::out_of_range);
+    EXPECT_THROW(empty.GetPixel8(3, -2), std::out_of_range);
+    EXPECT_THROW(empty.SetPixel(0, 0, Color()), std::out_of_range);
+    EXPECT_TRUE(empty.GetPixels().empty());
+    EXPECT_NO_THROW(empty.SetPixels({}));
+
+    Texture t(4, 4, Color(0, 0, 0, 1));
+    using testing::HasSubstr;
+    using testing::ThrowsMessage;
+    EXPECT_THAT([&] { t.SetPixels(std::vector<Color>(15, Color(1, 1, 1, 1))); },
+                ThrowsMessage<std::invalid_argument>(HasSubstr("15 pixels for a 4 x 4 texture")));
+    EXPECT_THAT([&] { t.SetPixels8(std::vector<eng::Rgba8>(17)); },
+                ThrowsMessage<std::invalid_argument>(HasSubstr("17 pixels for a 4 x 4 texture")));
+    EXPECT_EQ(t.GetPixel8(0, 0), (eng::Rgba8{0, 0, 0, 255}));  // a refused set changes nothing
+}
+
 TEST(Texture, SamplesBilinearlyWithRepeatWrap) {
     Texture t(2, 1, Color(0, 0, 0, 1));
     t.SetPixel(1, 0, Color(1, 1, 1, 1));
@@ -66,6 +90,16 @@ TEST(Texture, SamplesBilinearlyWithRepeatWrap) {
     t.UvToPixel({1.25f, -0.5f}, x, y);
     EXPECT_EQ(x, 0);
     EXPECT_EQ(y, 0);
+    t.UvToPixel({-0.25f, 3.0f}, x, y);
+    EXPECT_EQ(x, 1);
+    EXPECT_EQ(y, 0);
+    // Far-off and broken coordinates (a degenerate hit) still name a pixel of the texture.
+    for (float u : {1e20f, -3e38f, NAN, INFINITY}) {
+        t.UvToPixel({u, u}, x, y);
+        EXPECT_TRUE(x >= 0 && x < 2 && y == 0) << u;
+        const Color c = t.Sample({u, 0.5f});
+        EXPECT_TRUE(c.r >= 0 && c.r <= 1) << u;
+    }
 }
 
 }  // namespace

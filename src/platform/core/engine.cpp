@@ -30,6 +30,11 @@ void Engine::RemoveSystem(FrameSystem* system) {
     for (auto& list : systems_) std::erase(list, system);
 }
 
+void Engine::NotifyDestroying(const std::vector<GameObject*>& objects) {
+    for (auto& list : systems_)
+        for (FrameSystem* s : std::vector<FrameSystem*>(list)) s->OnDestroying(objects);
+}
+
 void Engine::RemoveInputSource(InputSource* source) { std::erase(inputSources_, source); }
 
 void Engine::RunFrame(float realDeltaTime) {
@@ -66,6 +71,7 @@ void Engine::UnloadScene() {
     for (RunningRoutine& r : routines_) r.handle.destroy();
     routines_.clear();
     calls_.clear();
+    dueNow_.clear();
     scene_->Clear();
 }
 
@@ -104,30 +110,46 @@ void Engine::ScheduleCall(Component* target, std::string method, float seconds) 
     calls_.push_back({Handle<Component>(target), std::move(method), time_ + std::max(0.0f, seconds), nextCallOrder_++});
 }
 
+namespace {
+bool Matches(const Handle<Component>& target, std::string_view method, const Handle<Component>& callTarget,
+             const std::string& callMethod) {
+    return callTarget == target && (method.empty() || callMethod == method);
+}
+}  // namespace
+
 void Engine::CancelCalls(const Component* target, std::string_view method) {
     const Handle<Component> h(target);
-    std::erase_if(calls_, [&](const DelayedCall& c) { return c.target == h && (method.empty() || c.method == method); });
+    std::erase_if(calls_, [&](const DelayedCall& c) { return Matches(h, method, c.target, c.method); });
+    // Calls taken out to run in this frame that have not run yet stop too.
+    for (DelayedCall& c : dueNow_)
+        if (Matches(h, method, c.target, c.method)) c.target = nullptr;
 }
 
 bool Engine::HasCall(const Component* target, std::string_view method) const {
     const Handle<Component> h(target);
-    return std::any_of(calls_.begin(), calls_.end(),
-                       [&](const DelayedCall& c) { return c.target == h && (method.empty() || c.method == method); });
+    const auto matches = [&](const DelayedCall& c) { return Matches(h, method, c.target, c.method); };
+    return std::any_of(calls_.begin(), calls_.end(), matches) || std::any_of(dueNow_.begin(), dueNow_.end(), matches);
 }
 
 void Engine::RunDelayedCalls() {
-    std::vector<DelayedCall> due;
     std::erase_if(calls_, [&](DelayedCall& c) {
         if (!c.target) return true;  // its component is gone
         if (c.due > time_ + kTimeEpsilon) return false;
-        due.push_back(std::move(c));
+        dueNow_.push_back(std::move(c));
         return true;
     });
-    std::sort(due.begin(), due.end(), [](const DelayedCall& a, const DelayedCall& b) {
+    std::sort(dueNow_.begin(), dueNow_.end(), [](const DelayedCall& a, const DelayedCall& b) {
         return a.due != b.due ? a.due < b.due : a.order < b.order;
     });
-    for (DelayedCall& c : due)
-        if (Component* target = c.target.Get()) target->CallMethod(c.method);
+    // By index: a call may cancel the ones after it, schedule new ones (for a later frame) or
+    // unload the scene, which empties the list.
+    for (size_t i = 0; i < dueNow_.size(); ++i) {
+        Component* target = dueNow_[i].target.Get();
+        dueNow_[i].target = nullptr;  // running: no longer pending
+        const std::string method = dueNow_[i].method;
+        if (target) target->CallMethod(method);
+    }
+    dueNow_.clear();
 }
 
 // ---- routines ----------------------------------------------------------------------------------
@@ -144,7 +166,9 @@ void Engine::AddRoutine(Component* owner, Routine::HandleType handle) {
     if (!handle) return;
     handle.resume();
     if (handle.done()) {
+        const std::exception_ptr error = handle.promise().error;
         handle.destroy();
+        if (error) std::rethrow_exception(error);
         return;
     }
     RunningRoutine r{Handle<Component>(owner), handle};
@@ -174,8 +198,12 @@ void Engine::ResumeRoutines() {
             continue;
         Routine::HandleType h = routines_[i].handle;
         h.resume();
-        if (h.done()) routines_[i].stopped = true;
-        else ArmRoutine(routines_[i]);
+        if (h.done()) {
+            routines_[i].stopped = true;
+            if (h.promise().error) std::rethrow_exception(h.promise().error);
+        } else {
+            ArmRoutine(routines_[i]);
+        }
     }
     std::erase_if(routines_, [](RunningRoutine& r) {
         if (!r.stopped && r.owner) return false;

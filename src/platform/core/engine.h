@@ -25,6 +25,9 @@ public:
     virtual void Step(float deltaTime) = 0;
     // Before the scene's objects are destroyed for a reload or at shutdown.
     virtual void OnSceneUnload() {}
+    // Before the goodbye calls of objects that go at the end of a frame (a subtree), while all
+    // their components are still there to hear what that ends.
+    virtual void OnDestroying(const std::vector<GameObject*>& objects) {}
 };
 
 class Engine {
@@ -52,6 +55,8 @@ public:
 
     void AddSystem(FramePhase phase, FrameSystem* system);
     void RemoveSystem(FrameSystem* system);
+    // Tells every system that `objects` are about to go (the scene calls this).
+    void NotifyDestroying(const std::vector<GameObject*>& objects);
     void AddInputSource(InputSource* source) { inputSources_.push_back(source); }
     void RemoveInputSource(InputSource* source);
 
@@ -105,6 +110,7 @@ private:
     int64_t frameCount_ = 0;
     bool inFrame_ = false;
     std::vector<DelayedCall> calls_;
+    std::vector<DelayedCall> dueNow_;  // taken out of calls_ to run in this frame
     uint64_t nextCallOrder_ = 0;
     std::vector<RunningRoutine> routines_;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace eng {
 
@@ -22,27 +23,29 @@ float WrapDegrees(float degrees) {
     float w = std::fmod(degrees, 360.0f);
     if (w < 0) w += 360.0f;
     if (w >= 360.0f) w -= 360.0f;
-    return w;
+    return w + 0.0f;  // -0 becomes +0
 }
 
 Vec3 EulerFromQuat(const Quat& qIn) {
-    const Quat q = glm::normalize(qIn);
-    // Columns of the rotation matrix M = Ry * Rx * Rz.
-    const glm::mat3 m = glm::mat3_cast(q);
-    // m[col][row]. For this order: M[1][2] (row 1, col 2) = -sin(x).
-    const float sinX = -m[2][1];
-    float x, y, z;
-    if (std::abs(sinX) < 0.99999f) {
-        x = std::asin(std::clamp(sinX, -1.0f, 1.0f));
+    // In double: near x = +-90 the terms that give y and z are small differences of products, and
+    // float leaves too few digits of them.
+    const glm::dquat q = glm::normalize(glm::dquat(qIn));
+    // Columns of the rotation matrix M = Ry * Rx * Rz, m[col][row]: M[1][2] (row 1, col 2) = -sin(x).
+    const glm::dmat3 m = glm::mat3_cast(q);
+    const double sinX = -m[2][1];
+    const double cosX = std::hypot(m[0][1], m[1][1]);
+    const double x = std::atan2(sinX, cosX);
+    double y, z;
+    if (cosX > 1e-12) {
         y = std::atan2(m[2][0], m[2][2]);
         z = std::atan2(m[0][1], m[1][1]);
     } else {
-        // Gimbal lock: fold z into y.
-        x = sinX > 0 ? glm::half_pi<float>() : -glm::half_pi<float>();
+        // Gimbal lock: only y - z (at +90) or y + z (at -90) is known; z is folded into y.
         y = std::atan2(-m[0][2], m[0][0]);
         z = 0;
     }
-    return {WrapDegrees(glm::degrees(x)), WrapDegrees(glm::degrees(y)), WrapDegrees(glm::degrees(z))};
+    const auto degrees = [](double radians) { return WrapDegrees(static_cast<float>(glm::degrees(radians))); };
+    return {degrees(x), degrees(y), degrees(z)};
 }
 
 Quat LookRotation(const Vec3& forwardIn, const Vec3& upIn) {
@@ -74,6 +77,12 @@ float InverseLerp(float a, float b, float v) {
 }
 
 int RoundToInt(float v) { return static_cast<int>(std::nearbyint(v)); }  // default mode: half to even
+
+int SaturatingAdd(int a, int b) {
+    int sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+}
 
 // xorshift128+: small, fast and the same on every machine.
 void Random::Seed(uint64_t seed) {

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "platform/core/assets.h"
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 
 namespace eng {
@@ -136,7 +137,12 @@ GameObject* BuildOne(const Json& spec, Transform* parent, DetachedTree& tree, Lo
                 c->SetEnabled(enabled);
             }
             type->LoadFields(static_cast<Object*>(c), cs, ctx, {"type", "enabled"});
-            ctx.DeferCheck([c](LoadContext& checks) { c->CheckLoaded(checks); });
+            // Once references are resolved: the rules its class declares (required fields, checks),
+            // then the component's own CheckLoaded.
+            ctx.DeferCheck([type, c](LoadContext& later) {
+                type->CheckLoaded(static_cast<const Object*>(c), later);
+                c->CheckLoaded(later);
+            });
             o->AddComponentOwned(std::move(holder));
         }
     }
@@ -335,43 +341,65 @@ void CollectSubtree(GameObject* o, std::vector<GameObject*>& out) {
 }  // namespace
 
 void Scene::DestroyNow(GameObject* root) {
+    // The goodbye calls may change the tree. What they add to the dying objects (components,
+    // children) goes with them, so the subtree is walked again until nothing new turns up. A child
+    // they move out before its own turn has come lives on where it was put; one that has said
+    // goodbye goes, wherever it was put afterwards.
     std::vector<GameObject*> doomed;
-    CollectSubtree(root, doomed);
-    std::unordered_set<const GameObject*> doomedSet(doomed.begin(), doomed.end());
-    // The goodbye calls may add components or children to the doomed objects: those go with
-    // them, so indices rather than iterators, and the subtree is looked at again at the end.
+    std::unordered_set<const GameObject*> seen;
+    const auto collect = [&] {
+        std::vector<GameObject*> now;
+        CollectSubtree(root, now);
+        for (GameObject* o : now)
+            if (seen.insert(o).second) doomed.push_back(o);
+    };
+    collect();
+    Engine::Get().NotifyDestroying(doomed);
+    std::unordered_set<const GameObject*> gone;
     for (size_t i = 0; i < doomed.size(); ++i) {
         GameObject* o = doomed[i];
-        o->destroyPending_ = true;
-        for (size_t k = 0; k < o->components_.size(); ++k) {
-            Component* c = o->components_[k].get();
-            c->destroyPending_ = true;
-            if (c->enabledCalled_) {
-                c->enabledCalled_ = false;
-                c->OnDisable();
+        if (o->transform().IsChildOf(&root->transform())) {
+            gone.insert(o);
+            o->destroyPending_ = true;
+            for (size_t k = 0; k < o->components_.size(); ++k) {
+                Component* c = o->components_[k].get();
+                c->destroyPending_ = true;
+                if (c->enabledCalled_) {
+                    c->enabledCalled_ = false;
+                    c->OnDisable();
+                }
+                if (c->awoken_) c->OnDestroy();
             }
-            if (c->awoken_) c->OnDestroy();
+        } else {
+            seen.erase(o);  // moved out in time: if it comes back, it is met again
         }
-        if (i + 1 == doomed.size()) {
-            std::vector<GameObject*> now;
-            CollectSubtree(root, now);
-            for (GameObject* late : now)
-                if (doomedSet.insert(late).second) doomed.push_back(late);
-        }
+        if (i + 1 == doomed.size()) collect();
     }
-    if (Transform* p = root->transform().Parent()) {
-        auto& siblings = p->children_;
-        siblings.erase(std::find(siblings.begin(), siblings.end(), &root->transform()));
-        root->transform().parent_ = nullptr;
-    } else {
-        RemoveRoot(root);
+    // Unlink what goes from what stays: its parent, or the roots; children that stay become roots.
+    for (GameObject* o : doomed) {
+        if (!gone.count(o)) continue;
+        Transform& t = o->transform();
+        if (Transform* p = t.parent_; !p) {
+            RemoveRoot(o);
+        } else if (!gone.count(&p->owner_)) {
+            std::erase(p->children_, &t);
+            t.parent_ = nullptr;
+        }
+        for (Transform* child : std::vector<Transform*>(t.children_)) {
+            if (gone.count(&child->owner_)) continue;
+            std::erase(t.children_, child);
+            child->parent_ = nullptr;
+            child->worldDirty_ = false;
+            child->MarkWorldDirty();
+            AddRoot(&child->owner_);
+        }
     }
     for (auto& slot : components_)
-        if (slot && doomedSet.count(slot->owner_)) {
+        if (slot && gone.count(slot->owner_)) {
             slot = nullptr;
             ++destroyedComponentSlots_;
         }
-    std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) { return doomedSet.count(o.get()) > 0; });
+    std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) { return gone.count(o.get()) > 0; });
 }
 
 void Scene::FlushDestroyed() {
@@ -408,8 +436,14 @@ void Scene::FlushDestroyed() {
 void Scene::Clear() {
     pendingObjects_.clear();
     pendingComponents_.clear();
-    for (GameObject* root : std::vector<GameObject*>(roots_)) DestroyNow(root);
-    // Anything left (objects whose parent link was broken) goes too.
+    // By handle: a goodbye call may move one root under another, which takes it along. Roots that
+    // goodbye calls add (a rescued child) go in a later pass.
+    for (int pass = 0; pass < 4 && !roots_.empty(); ++pass) {
+        const std::vector<Handle<GameObject>> roots(roots_.begin(), roots_.end());
+        for (const Handle<GameObject>& root : roots)
+            if (GameObject* o = root.Get()) DestroyNow(o);
+    }
+    // Anything left (made by goodbye calls pass after pass) goes without them.
     objects_.clear();
     roots_.clear();
     components_.clear();

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
@@ -186,7 +187,8 @@ Rigidbody* OwnerBody(const Collider& c) {
 Vec3 VelocityBefore(const ColliderEntry& e) { return e.body && e.dynamic ? e.body->velocityBefore : Vec3(0); }
 
 // Calls `fn` on every component of the collider's object, and of its body's object when that is
-// another one. Components that go away or whose object is inactive are skipped.
+// another one. Like per-frame calls, contact calls skip components that are disabled, on an inactive
+// object, or going away.
 template <class Fn>
 void Tell(Collider& self, Fn&& fn) {
     GameObject* targets[2] = {&self.gameObject(), nullptr};
@@ -197,7 +199,7 @@ void Tell(Collider& self, Fn&& fn) {
         for (const auto& c : target->Components()) snapshot.emplace_back(c.get());
         for (const Handle<Component>& h : snapshot) {
             Component* c = h.Get();
-            if (c && !c->IsDestroyPending() && c->gameObject().ActiveInHierarchy()) fn(*c);
+            if (c && !c->IsDestroyPending() && c->IsActiveAndEnabled()) fn(*c);
         }
     }
 }
@@ -269,6 +271,7 @@ public:
 
     void Step(float deltaTime) override;
     void OnSceneUnload() override { Reset(); }
+    void OnDestroying(const std::vector<GameObject*>& objects) override;
 
     void Add(Collider* c) {
         if (FindCollider(c) != colliders_.end()) return;
@@ -489,6 +492,25 @@ void PhysicsWorld::Remove(Collider* c) {
         if (b->dirty) Rebuild(*b);
 }
 
+// The contacts of objects that go end before their goodbye calls, so that every listener of the
+// object hears its trigger ends whatever its place among the components.
+void PhysicsWorld::OnDestroying(const std::vector<GameObject*>& objects) {
+    if (contacts_.empty()) return;
+    const std::unordered_set<const GameObject*> going(objects.begin(), objects.end());
+    const auto goes = [&](const Handle<Collider>& h) {
+        const Collider* c = h.Get();
+        return c && going.count(&c->gameObject()) > 0;
+    };
+    std::vector<Contact> ended;
+    std::erase_if(contacts_, [&](const Contact& k) {
+        if (!goes(k.a) && !goes(k.b)) return false;
+        ended.push_back(k);
+        return true;
+    });
+    for (const Contact& k : ended)
+        if (k.trigger) Deliver({EventKind::Exit, k.a, k.b});
+}
+
 void PhysicsWorld::Remove(Rigidbody* rb) {
     auto found = bodyOf_.find(rb);
     if (found == bodyOf_.end()) return;
@@ -550,10 +572,12 @@ void PhysicsWorld::SyncPoses() {
         if (!b->body) continue;
         Rigidbody& rb = *b->handle.Get();
         const Pose pose = BodyPose(rb);
+        bool moved = false;
         if (!(pose == b->written)) {  // moved by its transform: carry it there
             b->body->setWorldTransform(Bt(pose));
             b->body->setInterpolationWorldTransform(Bt(pose));
             b->written = pose;
+            moved = true;
         }
         if (rb.mass != b->builtMass) {
             const float mass = std::max(rb.mass, 1e-6f);
@@ -563,24 +587,28 @@ void PhysicsWorld::SyncPoses() {
         }
         if (!b->compound) {
             if (!b->solids.empty() && !UsesColliderDirectly(*b, rb)) Rebuild(*b);  // its centre moved
+            else if (moved) world_->updateSingleAabb(b->body.get());
             continue;
         }
-        bool moved = false;
+        bool partsMoved = false;
         for (ColliderEntry* e : b->solids) {
             const Pose local = Relative(pose, ColliderPose(*e->handle.Get()));
             if (local == e->pose) continue;
             e->pose = local;
             b->compound->updateChildTransform(e->childIndex, Bt(local), false);
-            moved = true;
+            partsMoved = true;
         }
-        if (moved) b->compound->recalculateLocalAabb();
+        if (partsMoved) b->compound->recalculateLocalAabb();
+        if (moved || partsMoved) world_->updateSingleAabb(b->body.get());
     }
+    // The broadphase bounds follow at once: rays between steps go by them.
     for (auto& e : colliders_) {
         if (!e->object) continue;
         const Pose pose = ColliderPose(*e->handle.Get());
         if (pose == e->pose) continue;
         e->pose = pose;
         e->object->setWorldTransform(Bt(pose));
+        world_->updateSingleAabb(e->object.get());
     }
 }
 
@@ -779,16 +807,19 @@ bool RaySphere(const Vec3& center, float radius, const Vec3& origin, const Vec3&
     return true;
 }
 
-// Front faces only: clockwise seen from the front, (b - a) x (c - a) points out.
+// Front faces only: clockwise seen from the front, (b - a) x (c - a) points out. A mirroring
+// transform (negative determinant) turns that cross product inwards, so it is turned back.
 bool RayTriangle(const Collider& c, const CollisionMesh& mesh, int triangle, const Vec3& origin, const Vec3& dir,
                  float& t, Vec3& normal, Vec2& uv) {
     if (triangle < 0 || static_cast<size_t>(triangle) * 3 + 2 >= mesh.indices.size()) return false;
     const int* idx = &mesh.indices[static_cast<size_t>(triangle) * 3];
     const Transform& tr = c.transform();
+    const Mat4& toWorld = tr.LocalToWorld();
     Vec3 p[3];
-    for (int i = 0; i < 3; ++i) p[i] = tr.TransformPoint(c.center + mesh.vertices[static_cast<size_t>(idx[i])]);
+    for (int i = 0; i < 3; ++i) p[i] = Vec3(toWorld * Vec4(c.center + mesh.vertices[static_cast<size_t>(idx[i])], 1));
     const Vec3 e1 = p[1] - p[0], e2 = p[2] - p[0];
-    const Vec3 n = glm::cross(e1, e2);
+    Vec3 n = glm::cross(e1, e2);
+    if (glm::determinant(glm::mat3(toWorld)) < 0) n = -n;
     if (glm::dot(n, dir) >= 0) return false;
     const Vec3 pv = glm::cross(dir, e2);
     const float det = glm::dot(e1, pv);
@@ -809,6 +840,33 @@ bool RayTriangle(const Collider& c, const CollisionMesh& mesh, int triangle, con
         uv = a * (1 - u - v) + b * u + d * v;
     }
     return true;
+}
+
+// The nearest front face of a mesh collider along the ray, whatever shape the collider has in the
+// world (a dynamic body's hull only finds the candidates): its search tree gives the triangles
+// near the ray in the mesh's own space, the exact test above answers.
+bool RayMesh(const Collider& c, const CollisionMesh& mesh, const Vec3& origin, const Vec3& dir, float reach,
+             float& t, Vec3& normal, Vec2& uv) {
+    if (!mesh.tree) return false;
+    struct Candidates final : btTriangleCallback {
+        std::vector<int> triangles;
+        void processTriangle(btVector3*, int, int triangleIndex) override { triangles.push_back(triangleIndex); }
+    } candidates;
+    const Mat4 toLocal = glm::inverse(c.transform().LocalToWorld());
+    const auto local = [&](const Vec3& p) { return Vec3(toLocal * Vec4(p, 1)) - c.center; };
+    mesh.tree->performRaycast(&candidates, Bt(local(origin)), Bt(local(origin + dir * reach)));
+    bool hit = false;
+    for (int triangle : candidates.triangles) {
+        float tt = 0;
+        Vec3 n(0);
+        Vec2 w(0);
+        if (!RayTriangle(c, mesh, triangle, origin, dir, tt, n, w) || (hit && tt >= t)) continue;
+        hit = true;
+        t = tt;
+        normal = n;
+        uv = w;
+    }
+    return hit;
 }
 
 }  // namespace
@@ -842,12 +900,7 @@ public:
         case ShapeKind::Sphere: hit = RaySphere(ColliderPose(*c).position, e->key.dims.x, origin_, dir_, t, normal); break;
         case ShapeKind::Mesh: hit = RayTriangle(*c, *e->key.mesh, part, origin_, dir_, t, normal, uv); break;
         case ShapeKind::None: break;
-        case ShapeKind::Hull:
-            hit = true;
-            t = r.m_hitFraction * reach_;
-            normal = FromBt(normalInWorldSpace ? r.m_hitNormalLocal
-                                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal);
-            break;
+        case ShapeKind::Hull: hit = RayMesh(*c, *e->key.mesh, origin_, dir_, reach_, t, normal, uv); break;
         }
         const float fraction = t / reach_;
         if (!hit || t > reach_ || fraction >= m_closestHitFraction) return m_closestHitFraction;

@@ -99,6 +99,30 @@ const Bounds& DrawListBuilder::BoundsOf(const Mesh& mesh) {
     return c.bounds;
 }
 
+// Opaque: grouped by shader and material for fewer state changes, front to back within them so
+// that hidden pixels fail the depth test before they are shaded (software GL and phones gain most).
+// Small keys are sorted, not the items, and the shader names are compared once per item.
+void DrawListBuilder::SortOpaque(std::vector<DrawItem>& items) {
+    keys_.clear();
+    shaders_.clear();
+    for (size_t i = 0; i < items.size(); ++i) {
+        const std::string& shader = items[i].material->shader;
+        auto found = std::find_if(shaders_.begin(), shaders_.end(), [&](const std::string* s) { return *s == shader; });
+        if (found == shaders_.end()) found = shaders_.insert(shaders_.end(), &shader);
+        keys_.push_back({static_cast<uint32_t>(found - shaders_.begin()), items[i].material, items[i].depth,
+                         static_cast<uint32_t>(i)});
+    }
+    std::sort(keys_.begin(), keys_.end(), [](const OpaqueKey& a, const OpaqueKey& b) {
+        if (a.shader != b.shader) return a.shader < b.shader;
+        if (a.material != b.material) return a.material < b.material;
+        if (a.depth != b.depth) return a.depth < b.depth;
+        return a.index < b.index;
+    });
+    sorted_.clear();
+    for (const OpaqueKey& k : keys_) sorted_.push_back(items[k.index]);
+    items.swap(sorted_);
+}
+
 void DrawListBuilder::Build(const Scene& scene, const Camera* camera, DrawList& out) {
     out.Clear();
     if (!camera) return;
@@ -143,6 +167,7 @@ void DrawListBuilder::Build(const Scene& scene, const Camera* camera, DrawList& 
             const Bounds& bounds = BoundsOf(*mesh);
             if (!frustum.Sees(bounds, model)) return;
             const float depth = depthOf(Vec3(model * Vec4(bounds.Center(), 1)));
+            const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
             for (size_t i = 0; i < renderer.MaterialCount(); ++i) {
                 const Material* material = renderer.DrawnMaterial(i);
                 if (!material) continue;
@@ -150,7 +175,12 @@ void DrawListBuilder::Build(const Scene& scene, const Camera* camera, DrawList& 
                 item.mesh = mesh;
                 item.material = material;
                 item.model = model;
+                item.mirrored = mirrored;
                 item.depth = depth;
+                const SubMesh range = mesh->SubMeshFor(i);
+                if (range.count == 0) continue;
+                item.first = range.start;
+                item.count = range.count;
                 (material->IsTransparent() ? out.transparent : out.opaque).push_back(item);
             }
         } else if (type.IsA(ParticleSystem::StaticType())) {
@@ -191,12 +221,7 @@ void DrawListBuilder::Build(const Scene& scene, const Camera* camera, DrawList& 
         }
     });
 
-    // Opaque: fewer state changes when grouped by shader, material, then mesh.
-    std::sort(out.opaque.begin(), out.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
-        if (a.material->shader != b.material->shader) return a.material->shader < b.material->shader;
-        if (a.material != b.material) return a.material < b.material;
-        return a.mesh < b.mesh;
-    });
+    SortOpaque(out.opaque);
     std::stable_sort(out.transparent.begin(), out.transparent.end(),
                      [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The CPU half of drawing: what the scene asks to be drawn this frame, culled against the camera,
-// sorted (opaque by material and mesh, blended back to front), with the billboards, sprites and
-// lines turned into vertices. The GPU half only walks this list; it needs no context to build.
+// sorted (opaque by shader and material, front to back within them; blended back to front), with
+// the billboards, sprites and lines turned into vertices. The GPU half only walks this list; it
+// needs no context to build.
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -28,7 +30,9 @@ struct DrawItem {
     const Texture* texture = nullptr;    // dynamic geometry's picture; null: plain
     bool softDot = false;                // dynamic: a round particle instead of a picture
     Mat4 model{1};
-    uint32_t first = 0, count = 0;
+    // The model matrix mirrors (negative determinant): its triangles wind the other way on screen.
+    bool mirrored = false;
+    uint32_t first = 0, count = 0;       // mesh: the sub-mesh's index range; dynamic: vertices
     float depth = 0;  // along the camera's forward, for sorting
 };
 
@@ -55,6 +59,16 @@ public:
     void Build(const Scene& scene, const Camera* camera, DrawList& out);
 
 private:
+    struct OpaqueKey {
+        uint32_t shader;  // index into shaders_
+        const Material* material;
+        float depth;
+        uint32_t index;  // into the unsorted list
+    };
+    void SortOpaque(std::vector<DrawItem>& items);
+    std::vector<OpaqueKey> keys_;
+    std::vector<const std::string*> shaders_;  // the shader names met this build
+    std::vector<DrawItem> sorted_;
     struct CachedBounds {
         uint32_t generation = 0;
         uint64_t version = 0;

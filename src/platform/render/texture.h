@@ -20,6 +20,28 @@ struct PixelRect {
     int x = 0, y = 0, width = 0, height = 0;
     bool Empty() const { return width <= 0 || height <= 0; }
     PixelRect Union(const PixelRect& o) const;
+    bool Contains(const PixelRect& o) const;
+    // Overlapping or side by side (corners included).
+    bool Touches(const PixelRect& o) const;
+    int64_t Area() const { return Empty() ? 0 : int64_t(width) * height; }
+    bool operator==(const PixelRect&) const = default;
+};
+
+// Changed pixels as a few rectangles: touching changes grow one rectangle, separate ones (the two
+// sides of a texture's edge that a wrapped stroke crosses) keep their own, up to kMax, beyond which
+// the two that waste least when joined are joined.
+class PixelRegions {
+public:
+    static constexpr size_t kMax = 4;
+    void Add(const PixelRect& rect);
+    void Clear() { rects_.clear(); }
+    bool Empty() const { return rects_.empty(); }
+    const std::vector<PixelRect>& Rects() const { return rects_; }
+    PixelRect Bounds() const;
+
+private:
+    void JoinTouching(size_t grown);
+    std::vector<PixelRect> rects_;
 };
 
 class Texture : public Asset {
@@ -32,13 +54,15 @@ public:
     int Height() const { return height_; }
     void Resize(int width, int height, const Color& fill = Color(1, 1, 1, 1));
 
-    // Pixel (0, 0) is the bottom-left; coordinates outside wrap around.
+    // Pixel (0, 0) is the bottom-left; coordinates outside wrap around. An empty texture has no
+    // pixels: reading or setting one throws std::out_of_range.
     Color GetPixel(int x, int y) const { return ToColor(At(x, y)); }
     void SetPixel(int x, int y, const Color& c);
     Rgba8 GetPixel8(int x, int y) const { return At(x, y); }
     void SetPixel8(int x, int y, Rgba8 c);
     std::vector<Color> GetPixels() const;
-    void SetPixels(const std::vector<Color>& pixels);  // width * height, row by row from the bottom
+    // Exactly width * height, row by row from the bottom; another count throws std::invalid_argument.
+    void SetPixels(const std::vector<Color>& pixels);
     const std::vector<Rgba8>& Pixels8() const { return pixels_; }
     void SetPixels8(std::vector<Rgba8> pixels);
     // Bilinear sample at texture coordinate uv (repeat wrap).
@@ -49,9 +73,11 @@ public:
     // Makes the changes since the last upload visible to drawing. Without a GL context this only
     // records the region; the renderer sends it on its next frame.
     void Apply();
-    // For the renderer: the region changed since it last uploaded, and a count of applies.
-    const PixelRect& PendingRegion() const { return pending_; }
-    void ClearPendingRegion() { pending_ = {}; }
+    // For the renderer: the rectangles changed since it last uploaded (and their bounds), and a
+    // count of applies.
+    const std::vector<PixelRect>& PendingRegions() const { return pending_.Rects(); }
+    PixelRect PendingRegion() const { return pending_.Bounds(); }
+    void ClearPendingRegion() { pending_.Clear(); }
     uint64_t Version() const { return version_; }
     bool filterPoint = false;  // nearest-neighbour instead of linear filtering
     bool mipmaps = true;
@@ -60,11 +86,12 @@ private:
     Rgba8& At(int x, int y);
     const Rgba8& At(int x, int y) const;
     void Touch(int x, int y, int w, int h);
+    void CheckCount(size_t count) const;
 
     int width_ = 0, height_ = 0;
     std::vector<Rgba8> pixels_;
-    PixelRect dirty_{};    // changed since the last Apply
-    PixelRect pending_{};  // applied, not yet uploaded
+    PixelRegions dirty_;    // changed since the last Apply
+    PixelRegions pending_;  // applied, not yet uploaded
     uint64_t version_ = 1;
 };
 

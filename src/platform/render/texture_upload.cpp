@@ -7,15 +7,20 @@ namespace eng {
 TextureUpload PlanTextureUpload(const Texture& texture, const UploadedTexture& uploaded) {
     const PixelRect whole{0, 0, texture.Width(), texture.Height()};
     if (!uploaded.exists || uploaded.width != texture.Width() || uploaded.height != texture.Height())
-        return {TextureUpload::Kind::Full, whole};
+        return {TextureUpload::Kind::Full, whole, {}};
     if (uploaded.version == texture.Version()) return {};
-    const PixelRect& p = texture.PendingRegion();
-    const int x0 = std::max(p.x, 0), y0 = std::max(p.y, 0);
-    const int x1 = std::min(p.x + p.width, whole.width), y1 = std::min(p.y + p.height, whole.height);
-    if (x1 <= x0 || y1 <= y0) return {};
-    const PixelRect region{x0, y0, x1 - x0, y1 - y0};
-    if (region.width == whole.width && region.height == whole.height) return {TextureUpload::Kind::Full, whole};
-    return {TextureUpload::Kind::Region, region};
+    TextureUpload plan{TextureUpload::Kind::Region, {}, {}};
+    for (const PixelRect& p : texture.PendingRegions()) {
+        const int x0 = std::max(p.x, 0), y0 = std::max(p.y, 0);
+        const int x1 = std::min(p.x + p.width, whole.width), y1 = std::min(p.y + p.height, whole.height);
+        if (x1 <= x0 || y1 <= y0) continue;
+        const PixelRect region{x0, y0, x1 - x0, y1 - y0};
+        if (region == whole) return {TextureUpload::Kind::Full, whole, {}};
+        plan.regions.push_back(region);
+        plan.region = plan.region.Union(region);
+    }
+    if (plan.regions.empty()) return {};
+    return plan;
 }
 
 }  // namespace eng
@@ -38,11 +43,13 @@ void MipChain::Update(const Texture& texture, const PixelRect& region, std::vect
     int x0 = region.x, y0 = region.y, x1 = region.x + region.width, y1 = region.y + region.height;
     for (size_t i = 0; i < levels_.size(); ++i) {
         const Level& level = levels_[i];
-        x0 = x0 / 2;
-        y0 = y0 / 2;
-        x1 = std::min(level.width, (x1 + 1) / 2);
-        y1 = std::min(level.height, (y1 + 1) / 2);
-        const PixelRect rect{x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+        // An odd size drops the last row or column at the next level: a region there is carried
+        // down as the level's own last row or column, never past it.
+        x0 = std::min(x0 / 2, level.width - 1);
+        y0 = std::min(y0 / 2, level.height - 1);
+        x1 = std::clamp((x1 + 1) / 2, x0 + 1, level.width);
+        y1 = std::clamp((y1 + 1) / 2, y0 + 1, level.height);
+        const PixelRect rect{x0, y0, x1 - x0, y1 - y0};
         Downsample(texture, i, rect);
         changed.push_back(rect);
     }

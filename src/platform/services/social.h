@@ -10,7 +10,8 @@ namespace eng::social {
 bool IsInitialized();
 // `onInitialized` runs once initialisation has finished (in the next frame);
 // `onShowHide(gameShown)` runs with false when the SDK's overlay covers the game and with true
-// when it goes away again.
+// when it goes away again. A later call (the starter of a reloaded scene) replaces both callbacks;
+// once initialised, `onInitialized` does not run again.
 void Initialize(std::function<void()> onInitialized, std::function<void(bool)> onShowHide);
 void ActivateApp();
 int ActivationCount();
