@@ -117,8 +117,8 @@ public:
 
     // (A template only because the step's State is not known where this class is.)
     template <class State>
-        requires std::is_same_v<State, typename Step::State>
     void SetState(State state) {
+        static_assert(std::is_same_v<State, typename Step::State>);
         Step& s = Self();
         s.myState = state;
         switch (state) {
