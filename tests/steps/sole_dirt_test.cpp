@@ -335,7 +335,9 @@ TEST_F(ShippedSoles, CarryAtLeastSixLumpsThatStayPutWhenPinned) {
         const RepairObject& repair = *shoe->GetComponent<RepairObject>();
         ASSERT_TRUE(repair.soleNewObject && repair.soleNewObject->transform().ChildCount() > 0);
         eng::GameObject& holder = repair.soleNewObject->transform().Child(0)->gameObject();
-        if (const auto* sneaker = shoe->GetComponent<SneakerShoeRO>()) EXPECT_EQ(sneaker->soleDirtObject.Get(), &holder);
+        if (const auto* sneaker = shoe->GetComponent<SneakerShoeRO>()) {
+            EXPECT_EQ(sneaker->soleDirtObject.Get(), &holder);
+        }
         repair.soleNewObject->SetActive(true);
         holder.SetActive(true);
         std::vector<std::pair<eng::Rigidbody*, Vec3>> lumps;
