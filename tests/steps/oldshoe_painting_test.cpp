@@ -209,8 +209,9 @@ TEST_F(LeatherStepContent, ABrokenSlotIsRefusedWhenItLoads) {
     for (const Case& c : cases) {
         const std::string name = "Slot" + std::to_string(n++);
         SCOPED_TRACE(name);
-        WriteAsset("Resources/" + name + ".json", std::string(R"({"type": "Prefab", "root": {"name": "Step", "components": [{"type": ")") +
-                                                      c.step + R"(", )" + c.fields + "}]}}");
+        WriteAsset("Resources/" + name + ".json",
+                   std::string(R"({"type": "Prefab", "root": {"name": "Step", "children": [{"name": "View"}], "components": [{"type": ")") +
+                       c.step + R"(", "cameraMechanicsRef": "./View", )" + c.fields + "}]}}");
         const auto load = [&] { return eng::assets::LoadOrThrow(eng::Prefab::StaticType(), name); };
         if (std::string(c.field).empty()) {
             EXPECT_NO_THROW(load());

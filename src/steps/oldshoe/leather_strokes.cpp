@@ -117,7 +117,6 @@ std::optional<autoplay::Gesture> Sweeper::Next(const eng::GameObject& tool, cons
         gain_ = eng::Vec2(guess_);
     }
     if (seen) Learn(*spot);
-    else last_.reset();
 
     float top = surface.front().y, bottom = top;
     for (const eng::Vec2& p : surface) {
@@ -145,7 +144,9 @@ std::optional<autoplay::Gesture> Sweeper::Next(const eng::GameObject& tool, cons
     }
     float length = 0;
     for (size_t i = 1; i < path.size(); ++i) length += glm::distance(path[i - 1], path[i]);
-    last_ = Planned{*grip, *spot, path.back()};
+    // Only a stroke that started from a spot seen can teach anything.
+    if (seen) last_ = Planned{*grip, *spot, path.back()};
+    else last_.reset();
     return autoplay::Drag(path, std::max(0.3f, length / pace_.pixelsPerSecond));
 }
 

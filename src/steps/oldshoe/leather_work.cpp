@@ -96,8 +96,8 @@ void FillMaskWhite(eng::GameObject& leather) {
 }
 
 void CheckLeatherMaterial(eng::LoadContext& ctx, const char* field, const std::shared_ptr<eng::Material>& material) {
+    if (!material) return;  // a required field: reported as missing
     eng::FieldScope scope(ctx, field);
-    if (!material) ctx.Fail("needs the material the leather wears in this step");
     const std::shared_ptr<eng::Texture>& mask = material->GetTexture(kMask);
     if (!mask || mask->Width() == 0 || mask->Height() == 0)
         ctx.Fail("its material needs a readable \"_MaskTex\" texture for the brush to work on");

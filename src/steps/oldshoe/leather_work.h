@@ -67,7 +67,7 @@ void ShowHint();                    // the tap-and-move hint
 void HoldHaptic(float period);      // the light pulse while the tool is held on the leather
 void StopHoldHaptic();
 
-// Load rules of a step's leather material: present, with a "_MaskTex" texture; and of winPercent.
+// Load rules of a step's leather material (a "_MaskTex" texture to work on) and of winPercent.
 void CheckLeatherMaterial(eng::LoadContext& ctx, const char* field, const std::shared_ptr<eng::Material>& material);
 void CheckWinPercent(eng::LoadContext& ctx, float winPercent);
 

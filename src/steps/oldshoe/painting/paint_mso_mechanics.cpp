@@ -30,19 +30,20 @@ void paintMSOMechanics::Reflect(eng::TypeBuilder<paintMSOMechanics>& t) {
         .Field("_paintTool", &paintMSOMechanics::_paintTool)
         .Field("myLeatherObj", &paintMSOMechanics::myLeatherObj)
         .Field("paintMaterial", &paintMSOMechanics::paintMaterial)
+        .Required()
         .Field("myState", &paintMSOMechanics::myState)
         .Field("startInstrPos", &paintMSOMechanics::startInstrPos)
+        .Check([](const paintMSOMechanics& step, eng::LoadContext& ctx) {
+            leather_work::CheckLeatherMaterial(ctx, "paintMaterial", step.paintMaterial);
+            leather_work::CheckWinPercent(ctx, step.winPercent);
+            eng::FieldScope scope(ctx, "colorsToSelect");
+            if (step.colorsToSelect.size() < 3) ctx.Fail("the colour panel offers three colours: needs at least three");
+        })
         .Method("SelectColor", &paintMSOMechanics::SelectColor);
     PatternMethods(t);
 }
 ENG_REGISTER(paintMSOMechanics)
 
-void paintMSOMechanics::CheckLoaded(eng::LoadContext& ctx) const {
-    leather_work::CheckLeatherMaterial(ctx, "paintMaterial", paintMaterial);
-    leather_work::CheckWinPercent(ctx, winPercent);
-    eng::FieldScope scope(ctx, "colorsToSelect");
-    if (colorsToSelect.size() < 3) ctx.Fail("the colour panel offers three colours: needs at least three");
-}
 
 void paintMSOMechanics::SetValues() {
     Mechanics::SetValues();

@@ -55,7 +55,6 @@ public:
     void FinishPaint();
     void SetState(State s);
 
-    void CheckLoaded(eng::LoadContext& ctx) const override;
     static void Reflect(eng::TypeBuilder<paintMSOMechanics>& t);
 
 private:

@@ -24,16 +24,17 @@ void polishMSOMechanics::Reflect(eng::TypeBuilder<polishMSOMechanics>& t) {
         .Field("polishInstrumentObj", &polishMSOMechanics::polishInstrumentObj)
         .Field("_polishTool", &polishMSOMechanics::_polishTool)
         .Field("polishMaterial", &polishMSOMechanics::polishMaterial)
+        .Required()
         .Field("myState", &polishMSOMechanics::myState)
-        .Field("startInstrPos", &polishMSOMechanics::startInstrPos);
+        .Field("startInstrPos", &polishMSOMechanics::startInstrPos)
+        .Check([](const polishMSOMechanics& step, eng::LoadContext& ctx) {
+            leather_work::CheckLeatherMaterial(ctx, "polishMaterial", step.polishMaterial);
+            leather_work::CheckWinPercent(ctx, step.winPercent);
+        });
     PatternMethods(t);
 }
 ENG_REGISTER(polishMSOMechanics)
 
-void polishMSOMechanics::CheckLoaded(eng::LoadContext& ctx) const {
-    leather_work::CheckLeatherMaterial(ctx, "polishMaterial", polishMaterial);
-    leather_work::CheckWinPercent(ctx, winPercent);
-}
 
 void polishMSOMechanics::SetValues() {
     Mechanics::SetValues();

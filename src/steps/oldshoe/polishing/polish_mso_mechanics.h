@@ -51,7 +51,6 @@ public:
 
     const eng::GameObject* Leather() const { return myLeatherObj.Get(); }
 
-    void CheckLoaded(eng::LoadContext& ctx) const override;
     static void Reflect(eng::TypeBuilder<polishMSOMechanics>& t);
 
 private:
