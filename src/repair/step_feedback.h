@@ -1,0 +1,26 @@
+#pragma once
+// What a step says to the player besides moving things: vibrations, the gesture hints and the
+// progress bar. Each call does nothing when its manager is not in the scene.
+#include "platform/core/math.h"
+#include "ui/tutor_ui.h"
+
+namespace step_feedback {
+
+void LightHaptic();
+void MediumHaptic();
+// The repeating light pulse while something is held on the shoe.
+void StartLongHaptic(float period);
+void StopLongHaptic();
+bool LongHapticRunning();
+
+void ShowHint(tutorUI::tutorType type);
+// Takes the overlay hint away if it is showing (a step's first touch).
+void HideHint();
+// The hand in the world gliding from `from` to `to`, over and over.
+void ShowHandHint(const eng::Vec3& from, const eng::Vec3& to, const eng::Vec3& scale, float seconds);
+void HideHandHint();
+
+void ShowProgressBar();
+void HideProgressBar();
+
+}  // namespace step_feedback
