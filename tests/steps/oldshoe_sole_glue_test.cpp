@@ -75,8 +75,14 @@ TEST_F(SoleGlue, TheRunLaysGlueAlongThePathAndEndsAtItsEnd) {
     Frames(10, steps_test::kFrame);
     EXPECT_EQ(step.distance, endedAt) << "the nozzle stays at the path's end";
 
+    const eng::Handle<eng::GameObject> nozzle = step.glueInstrumentobj;
     ASSERT_TRUE(FramesUntil([] { return Shoe().seqArrNumb == 1; }, 1.1f));
     EXPECT_FALSE(glue.gameObject().ActiveSelf());
+    // The nozzle leaves without taking the camera along.
+    const eng::GameObject& camera = *gameManager::Instance->myCamObj;
+    EXPECT_FALSE(camera.transform().Parent());
+    EXPECT_TRUE(FramesUntil([&] { return !nozzle; }, 1.1f));
+    EXPECT_FALSE(camera.IsDestroyPending());
 }
 
 }  // namespace

@@ -115,5 +115,13 @@ void glueMSOMechanics::Update() {
 
 void glueMSOMechanics::FinishMechanicFunc() {
     if (eng::GameObject* layer = myGlueObj.Get()) layer->SetActive(false);
+    // Left behind, the nozzle would hang in the shop in every later view: it leaves, and the
+    // camera riding on it is set down first, where it is.
+    if (glueTool* nozzle = _glueTool.Get()) {
+        if (const gameManager* game = gameManager::Instance.Get())
+            if (eng::GameObject* camera = game->myCamObj.Get(); camera && camera->transform().IsChildOf(&nozzle->transform()))
+                camera->transform().SetParent(nullptr);
+        nozzle->MoveMeOutAndDestroy();
+    }
     FinishMechanics();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Sole gluing: while a finger is down anywhere, the glue nozzle runs along its path over the
 // shoe's bottom, lifting the glue layer under it, with the camera riding along. The step ends at
-// the path's end, however much glue has come up.
+// the path's end, however much glue has come up; the nozzle then leaves.
 #include "platform/core/object.h"
 #include "repair/pattern_step.h"
 
