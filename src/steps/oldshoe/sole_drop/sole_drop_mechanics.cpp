@@ -1,6 +1,5 @@
 #include "steps/oldshoe/sole_drop/sole_drop_mechanics.h"
 
-#include "core/game_manager.h"
 #include "geometry/glue_mesh.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -54,10 +53,13 @@ void soleDropMsoMechanics::CheckLoaded(eng::LoadContext& ctx) const {
     const eng::GameObject* table = mySoleTable.Get();
     require("mySoleTable", table, "needs the new sole on its table");
     require("mySoleTable", table->GetComponent<eng::MeshCollider>(), "the sole table needs a mesh collider to be picked up by");
-    require("mySoleTable", table->transform().ChildCount() > 0, "the sole table needs a first child (the table it lies on)");
     const eng::GameObject* layer = soleGlueMesh.Get();
+    // The drop hides the table's first child, the board the sole lies on.
+    const eng::Transform& t = table->transform();
+    require("mySoleTable", t.ChildCount() > 0 && &t.Child(0)->gameObject() != layer,
+            "the sole table needs a first child other than its glue layer: the board it lies on");
     require("soleGlueMesh", layer && layer->GetComponent<glueMesh>(), "needs the sole's glue layer, with a glueMesh");
-    require("soleGlueMesh", layer->transform().IsChildOf(&table->transform()), "the glue layer lies on the sole table and moves with it");
+    require("soleGlueMesh", layer->transform().IsChildOf(&t), "the glue layer lies on the sole table and moves with it");
 }
 
 void soleDropMsoMechanics::Awake() {
@@ -132,11 +134,10 @@ void soleDropMsoMechanics::SetState(State s) {
         case State::drop: {
             if (soleDropMsoInput* input = _soleDropMsoInput.Get()) input->ResetInputValues();
             if (glueTool2* tool = _glueTool2.Get()) tool->MoveMeOutAndDestroy();
-            const gameManager* game = gameManager::Instance.Get();
-            eng::GameObject* camera = game ? game->myCamObj.Get() : nullptr;
+            eng::Camera* camera = step_pattern::SceneCamera();
             if (const eng::GameObject* view = dropRefCamera.Get(); camera && view) {
-                eng::tween::Move(*camera, view->transform().Position(), kDropViewSeconds);
-                eng::tween::Rotate(*camera, view->transform().EulerAngles(), kDropViewSeconds);
+                eng::tween::Move(camera->gameObject(), view->transform().Position(), kDropViewSeconds);
+                eng::tween::Rotate(camera->gameObject(), view->transform().EulerAngles(), kDropViewSeconds);
             }
             MakeTableDraggable();
             step_feedback::HideProgressBar();

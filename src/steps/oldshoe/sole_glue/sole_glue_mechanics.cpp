@@ -1,6 +1,5 @@
 #include "steps/oldshoe/sole_glue/sole_glue_mechanics.h"
 
-#include "core/game_manager.h"
 #include "geometry/glue_mesh.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -77,8 +76,7 @@ void glueMSOMechanics::SetState(State s) {
             nozzle->transform().SetRotation(path->RotationAtDistance(0));
             _glueTool = nozzle->GetComponent<glueTool>();
             // From here on the camera follows every move and turn of the nozzle.
-            if (const gameManager* game = gameManager::Instance.Get())
-                if (eng::GameObject* camera = game->myCamObj.Get()) camera->transform().SetParent(&nozzle->transform());
+            if (eng::Camera* camera = step_pattern::SceneCamera()) camera->transform().SetParent(&nozzle->transform());
             break;
         }
         case State::win:
@@ -118,9 +116,8 @@ void glueMSOMechanics::FinishMechanicFunc() {
     // Left behind, the nozzle would hang in the shop in every later view: it leaves, and the
     // camera riding on it is set down first, where it is.
     if (glueTool* nozzle = _glueTool.Get()) {
-        if (const gameManager* game = gameManager::Instance.Get())
-            if (eng::GameObject* camera = game->myCamObj.Get(); camera && camera->transform().IsChildOf(&nozzle->transform()))
-                camera->transform().SetParent(nullptr);
+        if (eng::Camera* camera = step_pattern::SceneCamera(); camera && camera->transform().IsChildOf(&nozzle->transform()))
+            camera->transform().SetParent(nullptr);
         nozzle->MoveMeOutAndDestroy();
     }
     FinishMechanics();
