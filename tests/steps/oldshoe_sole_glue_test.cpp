@@ -76,6 +76,7 @@ TEST_F(SoleGlue, TheRunLaysGlueAlongThePathAndEndsAtItsEnd) {
     EXPECT_EQ(step.distance, endedAt) << "the nozzle stays at the path's end";
 
     const eng::Handle<eng::GameObject> nozzle = step.glueInstrumentobj;
+    ASSERT_TRUE(nozzle);
     ASSERT_TRUE(FramesUntil([] { return Shoe().seqArrNumb == 1; }, 1.1f));
     EXPECT_FALSE(glue.gameObject().ActiveSelf());
     // The nozzle leaves without taking the camera along.

@@ -70,7 +70,8 @@ void soleDropMsoMechanics::Awake() {
     if (eng::GameObject* layer = soleGlueMesh.Get()) _glueMesh = layer->GetComponent<glueMesh>();
     if (eng::GameObject* table = mySoleTable.Get()) {
         eng::Transform& t = table->transform();
-        tableRest_ = {table, t.Parent(), t.LocalPosition(), t.LocalRotation(), table->Layer()};
+        tableRest_ = {table, t.Parent() ? &t.Parent()->gameObject() : nullptr, t.LocalPosition(), t.LocalRotation(),
+                      table->Layer()};
     }
     if (const eng::Texture* texture = glueCustomTexture.get()) texturePixels_ = texture->Pixels8();
 }
@@ -90,7 +91,8 @@ void soleDropMsoMechanics::PutTableBack() {
     }
     if (eng::Rigidbody* body = table->GetComponent<eng::Rigidbody>()) eng::Destroy(body);
     eng::Transform& t = table->transform();
-    t.SetParent(tableRest_.parent, false);
+    eng::GameObject* parent = tableRest_.parent.Get();
+    t.SetParent(parent ? &parent->transform() : nullptr, false);
     t.SetLocalPosition(tableRest_.localPosition);
     t.SetLocalRotation(tableRest_.localRotation);
     table->SetLayer(tableRest_.layer);

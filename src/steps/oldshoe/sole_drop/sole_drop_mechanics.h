@@ -74,7 +74,7 @@ private:
     // The table as authored, so that a second run starts with the sole on it again.
     struct TableRest {
         eng::Handle<eng::GameObject> table;
-        eng::Transform* parent = nullptr;
+        eng::Handle<eng::GameObject> parent;
         eng::Vec3 localPosition{0};
         eng::Quat localRotation{1, 0, 0, 0};
         int layer = 0;

@@ -120,5 +120,8 @@ void glueMSOMechanics::FinishMechanicFunc() {
             camera->transform().SetParent(nullptr);
         nozzle->MoveMeOutAndDestroy();
     }
+    // Gone for good: a second run of the step makes a new one.
+    glueInstrumentobj = nullptr;
+    _glueTool = nullptr;
     FinishMechanics();
 }
