@@ -5,6 +5,7 @@
 
 #include "platform/core/object.h"
 
+class heelManufacture;
 
 class Location : public eng::Component {
     ENG_TYPE(Location, eng::Component)
@@ -26,12 +27,6 @@ public:
     std::vector<eng::Handle<eng::GameObject>> objectPlace;
     // The two workbenches; their components arrive with their steps.
     eng::Handle<eng::GameObject> _soleManufacture;
-    eng::Handle<eng::GameObject> _heelManufacture;
-    static void Reflect(eng::TypeBuilder<myLocation>& t) {
-        t.Field("repairPlace", &myLocation::repairPlace)
-            .Field("cameraPlace", &myLocation::cameraPlace)
-            .Field("objectPlace", &myLocation::objectPlace)
-            .Field("_soleManufacture", &myLocation::_soleManufacture)
-            .Field("_heelManufacture", &myLocation::_heelManufacture);
-    }
+    eng::Handle<heelManufacture> _heelManufacture;
+    static void Reflect(eng::TypeBuilder<myLocation>& t);
 };

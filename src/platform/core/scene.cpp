@@ -137,7 +137,12 @@ GameObject* BuildOne(const Json& spec, Transform* parent, DetachedTree& tree, Lo
                 c->SetEnabled(enabled);
             }
             type->LoadFields(static_cast<Object*>(c), cs, ctx, {"type", "enabled"});
-            ctx.DeferCheck([c](LoadContext& checks) { c->CheckLoaded(checks); });
+            // Once references are resolved: the rules its class declares (required fields, checks),
+            // then the component's own CheckLoaded.
+            ctx.DeferCheck([type, c](LoadContext& later) {
+                type->CheckLoaded(static_cast<const Object*>(c), later);
+                c->CheckLoaded(later);
+            });
             o->AddComponentOwned(std::move(holder));
         }
     }

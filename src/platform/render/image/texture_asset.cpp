@@ -15,9 +15,27 @@ ENG_ENUM(eng::image::GradientDirection, {"vertical", 0}, {"horizontal", 1})
 
 namespace eng::image {
 
+namespace {
+constexpr int kMaxNoiseCells = 4096, kMaxNoiseOctaves = 12;
+}  // namespace
+
+std::optional<std::string> TextureSizeProblem(int64_t width, int64_t height) {
+    if (width < 1 || height < 1) return "a texture is at least 1 x 1";
+    if (width > kMaxTextureSide || height > kMaxTextureSide)
+        return std::to_string(width) + " x " + std::to_string(height) + " is past the largest side, " +
+               std::to_string(kMaxTextureSide);
+    if (static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 4 > kMaxTextureBytes)
+        return std::to_string(width) + " x " + std::to_string(height) + " needs more than " +
+               std::to_string(kMaxTextureBytes >> 20) + " MB";
+    return std::nullopt;
+}
+
 std::shared_ptr<Texture> TextureFromJson(const Json& doc, LoadContext& ctx) {
     JsonParams params(doc, ctx);
-    auto texture = std::make_shared<Texture>(params.AtLeast("width", 1, 64), params.AtLeast("height", 1, 64));
+    const int width = params.Between("width", 1, kMaxTextureSide, 64);
+    const int height = params.Between("height", 1, kMaxTextureSide, 64);
+    if (auto problem = TextureSizeProblem(width, height)) params.Fail("width", *problem);
+    auto texture = std::make_shared<Texture>(width, height);
     texture->filterPoint = params.Get<bool>("filterPoint", false);
     texture->mipmaps = params.Get<bool>("mipmaps", true);
     if (params.Has("icon")) {
@@ -35,8 +53,11 @@ std::shared_ptr<Texture> TextureFromJson(const Json& doc, LoadContext& ctx) {
         } else if (kind == "noise") {
             NoiseOptions o;
             o.seed = static_cast<uint64_t>(params.AtLeast<int64_t>("seed", 0, 1));
-            o.cells = params.AtLeast("cells", 1, o.cells);
-            o.octaves = params.AtLeast("octaves", 1, o.octaves);
+            // Each octave doubles the cells of the last; the finest lattice stays within kMaxNoiseCells.
+            o.cells = params.Between("cells", 1, kMaxNoiseCells, o.cells);
+            o.octaves = params.Between("octaves", 1, kMaxNoiseOctaves, o.octaves);
+            if (o.cells << (o.octaves - 1) > kMaxNoiseCells)
+                params.Fail("octaves", "makes more than " + std::to_string(kMaxNoiseCells) + " cells across");
             o.persistence = params.Get<float>("persistence", o.persistence);
             o.low = params.Get<Color>("low", o.low);
             o.high = params.Get<Color>("high", o.high);
