@@ -40,9 +40,9 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 
 const std::string kSole = R"({"name": "Sole", "components": [{"type": "Animator", "states": [{"clip": "Still"}, {"clip": "Peel"}]},
     {"type": "soleAnim"}]})";
-const std::string kGlue = R"({"name": "SoleGlue", "components": [{"type": "glueMSOMechanics", "myGluePath": "./Path"}],
-    "children": [{"name": "Path", "components": [{"type": "Path", "points": [[0, 0, 0], [0.1, 0, 0]]}]}]})";
-const std::string kDrop = R"({"name": "SoleDrop", "components": [{"type": "soleDropMsoMechanics", "dropRefCamera": "./View",
+const std::string kGlue = R"({"name": "SoleGlue", "components": [{"type": "glueMSOMechanics", "cameraMechanicsRef": "./View", "myGluePath": "./Path"}],
+    "children": [{"name": "View"}, {"name": "Path", "components": [{"type": "Path", "points": [[0, 0, 0], [0.1, 0, 0]]}]}]})";
+const std::string kDrop = R"({"name": "SoleDrop", "components": [{"type": "soleDropMsoMechanics", "cameraMechanicsRef": "./View", "dropRefCamera": "./View",
     "mySolePlace": "./Place", "mySoleTable": "./Table", "soleGlueMesh": "./Table/Glue"}],
   "children": [{"name": "View"}, {"name": "Place"},
     {"name": "Table", "components": [{"type": "MeshFilter", "mesh": "Flat"}, {"type": "MeshCollider", "enabled": false}],
@@ -64,7 +64,7 @@ TEST_F(SoleContent, ASoleOrASlotThatCouldNeverWorkIsALoadErrorNamingTheField) {
          "no clip of its object's Animator has an event calling FinishAnimation"},
         {"a glue step with its path", kGlue, ""},
         {"a glue step without a path", Replaced(kGlue, R"("myGluePath": "./Path")", R"("moveSpeed": 0.1)"),
-         glueField + "needs the path"},
+         glueField + "is required"},
         {"a path of one point", Replaced(kGlue, R"([[0, 0, 0], [0.1, 0, 0]])", R"([[0, 0, 0]])"), glueField + "the path needs at least two points"},
         {"a sole drop with its table", kDrop, ""},
         {"a sole table nothing can pick up", Replaced(kDrop, R"(, {"type": "MeshCollider", "enabled": false})", ""),
@@ -72,7 +72,7 @@ TEST_F(SoleContent, ASoleOrASlotThatCouldNeverWorkIsALoadErrorNamingTheField) {
         {"a sole table with no board under it", Replaced(kDrop, R"({"name": "Board"},)", ""),
          dropField + "mySoleTable: the sole table needs a first child other than its glue layer"},
         {"glue that stays behind when the sole goes", Replaced(kDrop, R"("soleGlueMesh": "./Table/Glue")", R"("soleGlueMesh": "./View")"),
-         dropField + "soleGlueMesh: needs the sole's glue layer"},
+         dropField + "soleGlueMesh: needs a glueMesh"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -25,40 +25,44 @@ void soleDropMsoMechanics::Reflect(eng::TypeBuilder<soleDropMsoMechanics>& t) {
         .Field("zMax", &soleDropMsoMechanics::zMax)
         .Field("zMin", &soleDropMsoMechanics::zMin)
         .Field("dropRefCamera", &soleDropMsoMechanics::dropRefCamera)
+        .Required()
         .Field("_soleDropMsoInput", &soleDropMsoMechanics::_soleDropMsoInput)
         .Field("myInstrument", &soleDropMsoMechanics::myInstrument)
         .Field("_glueTool2", &soleDropMsoMechanics::_glueTool2)
         .Field("winPercent", &soleDropMsoMechanics::winPercent)
         .Field("mySolePlace", &soleDropMsoMechanics::mySolePlace)
+        .Required()
         .Field("mySoleTable", &soleDropMsoMechanics::mySoleTable)
+        .Required()
         .Field("soleGlueMesh", &soleDropMsoMechanics::soleGlueMesh)
+        .Required()
         .Field("glueTextureMaterial", &soleDropMsoMechanics::glueTextureMaterial)
         .Field("glueCustomTexture", &soleDropMsoMechanics::glueCustomTexture)
         .Field("_glueMesh", &soleDropMsoMechanics::_glueMesh)
         .Field("myState", &soleDropMsoMechanics::myState)
+        .Check(&soleDropMsoMechanics::CheckTable)
         .Method("FinishGlue", &soleDropMsoMechanics::FinishGlue)
         .Method("RealFinMove", &soleDropMsoMechanics::RealFinMove);
     PatternMethods(t);
 }
 ENG_REGISTER(soleDropMsoMechanics)
 
-void soleDropMsoMechanics::CheckLoaded(eng::LoadContext& ctx) const {
+// The sole is picked up by its collider, leaves its board (the table's first child) behind and
+// takes its glue along.
+void soleDropMsoMechanics::CheckTable(const soleDropMsoMechanics& step, eng::LoadContext& ctx) {
+    const eng::GameObject* table = step.mySoleTable.Get();
+    const eng::GameObject* layer = step.soleGlueMesh.Get();
+    if (!table || !layer) return;  // required, reported as such
     auto require = [&ctx](const char* field, bool ok, const char* what) {
         if (ok) return;
         eng::FieldScope scope(ctx, field);
         ctx.Fail(what);
     };
-    require("dropRefCamera", dropRefCamera.Get(), "needs the camera pose of the drop");
-    require("mySolePlace", mySolePlace.Get(), "needs the sole's place on the shoe");
-    const eng::GameObject* table = mySoleTable.Get();
-    require("mySoleTable", table, "needs the new sole on its table");
-    require("mySoleTable", table->GetComponent<eng::MeshCollider>(), "the sole table needs a mesh collider to be picked up by");
-    const eng::GameObject* layer = soleGlueMesh.Get();
-    // The drop hides the table's first child, the board the sole lies on.
     const eng::Transform& t = table->transform();
+    require("mySoleTable", table->GetComponent<eng::MeshCollider>(), "the sole table needs a mesh collider to be picked up by");
     require("mySoleTable", t.ChildCount() > 0 && &t.Child(0)->gameObject() != layer,
             "the sole table needs a first child other than its glue layer: the board it lies on");
-    require("soleGlueMesh", layer && layer->GetComponent<glueMesh>(), "needs the sole's glue layer, with a glueMesh");
+    require("soleGlueMesh", layer->GetComponent<glueMesh>(), "needs a glueMesh");
     require("soleGlueMesh", layer->transform().IsChildOf(&t), "the glue layer lies on the sole table and moves with it");
 }
 

@@ -67,7 +67,6 @@ public:
     void GotSoleTrig(eng::GameObject* trigObj);
     void RealFinMove();
 
-    void CheckLoaded(eng::LoadContext& ctx) const override;
     static void Reflect(eng::TypeBuilder<soleDropMsoMechanics>& t);
 
 private:
@@ -79,6 +78,7 @@ private:
         eng::Quat localRotation{1, 0, 0, 0};
         int layer = 0;
     };
+    static void CheckTable(const soleDropMsoMechanics& step, eng::LoadContext& ctx);
     void MakeTableDraggable();
     void PutTableBack();
     TableRest tableRest_;

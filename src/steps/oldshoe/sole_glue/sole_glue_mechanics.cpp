@@ -12,6 +12,7 @@ void glueMSOMechanics::Reflect(eng::TypeBuilder<glueMSOMechanics>& t) {
     t.Field("moveSpeed", &glueMSOMechanics::moveSpeed)
         .Field("myRO", &glueMSOMechanics::myRO)
         .Field("myGluePath", &glueMSOMechanics::myGluePath)
+        .Required()  // the nozzle's route
         .Field("glueInstrumentobj", &glueMSOMechanics::glueInstrumentobj)
         .Field("_glueTool", &glueMSOMechanics::_glueTool)
         .Field("myGlueObj", &glueMSOMechanics::myGlueObj)
@@ -19,17 +20,16 @@ void glueMSOMechanics::Reflect(eng::TypeBuilder<glueMSOMechanics>& t) {
         .Field("myState", &glueMSOMechanics::myState)
         .Field("working", &glueMSOMechanics::working)
         .Field("distance", &glueMSOMechanics::distance)
+        .Check([](const glueMSOMechanics& step, eng::LoadContext& ctx) {
+            if (!step.myGluePath || step.myGluePath->Points().size() >= 2) return;
+            eng::FieldScope scope(ctx, "myGluePath");
+            ctx.Fail("the path needs at least two points");
+        })
         .Method("StartMoveGlue", &glueMSOMechanics::StartMoveGlue)
         .Method("StopMoveGlue", &glueMSOMechanics::StopMoveGlue);
     PatternMethods(t);
 }
 ENG_REGISTER(glueMSOMechanics)
-
-void glueMSOMechanics::CheckLoaded(eng::LoadContext& ctx) const {
-    eng::FieldScope field(ctx, "myGluePath");
-    if (!myGluePath) ctx.Fail("needs the path the nozzle runs along");
-    if (myGluePath->Points().size() < 2) ctx.Fail("the path needs at least two points");
-}
 
 // The slot file cannot name the shoe it is put into: that is the step's parent.
 void glueMSOMechanics::Awake() {

@@ -40,7 +40,6 @@ public:
     void FinishMechanicFunc();
     void Update() override;
 
-    void CheckLoaded(eng::LoadContext& ctx) const override;
     static void Reflect(eng::TypeBuilder<glueMSOMechanics>& t);
 
 private:

@@ -14,7 +14,5 @@ public:
     // The clip's end event.
     void FinishAnimation() { OnAnimationFinish.Raise(); }
 
-    // Its object needs an animator with a clip whose event calls FinishAnimation, or the end never comes.
-    void CheckLoaded(eng::LoadContext& ctx) const override;
-    static void Reflect(eng::TypeBuilder<soleAnim>& t) { t.Method("FinishAnimation", &soleAnim::FinishAnimation); }
+    static void Reflect(eng::TypeBuilder<soleAnim>& t);
 };

@@ -16,14 +16,17 @@ void soleOutMSOMechanics::Reflect(eng::TypeBuilder<soleOutMSOMechanics>& t) {
 ENG_REGISTER(soleOutMSOMechanics)
 ENG_REGISTER(soleAnim)
 
-void soleAnim::CheckLoaded(eng::LoadContext& ctx) const {
-    const eng::Animator* animator = gameObject().GetComponent<eng::Animator>();
-    if (!animator) ctx.Fail("its object needs the Animator that plays the sole's removal");
-    for (const eng::AnimatorState& state : animator->states)
-        if (state.clip)
-            for (const eng::ClipEvent& event : state.clip->events)
-                if (event.method == "FinishAnimation") return;
-    ctx.Fail("no clip of its object's Animator has an event calling FinishAnimation, so the sole would never come off");
+// Its object needs an animator with a clip whose event calls FinishAnimation, or the end never comes.
+void soleAnim::Reflect(eng::TypeBuilder<soleAnim>& t) {
+    t.Method("FinishAnimation", &soleAnim::FinishAnimation).Check([](const soleAnim& end, eng::LoadContext& ctx) {
+        const eng::Animator* animator = end.gameObject().GetComponent<eng::Animator>();
+        if (!animator) ctx.Fail("its object needs the Animator that plays the sole's removal");
+        for (const eng::AnimatorState& state : animator->states)
+            if (state.clip)
+                for (const eng::ClipEvent& event : state.clip->events)
+                    if (event.method == "FinishAnimation") return;
+        ctx.Fail("no clip of its object's Animator has an event calling FinishAnimation, so the sole would never come off");
+    });
 }
 
 maleShoeOldRO* soleOutMSOMechanics::Shoe() const {
