@@ -28,6 +28,10 @@ void StartLongHaptic(float period) {
 void StopLongHaptic() {
     if (hapticManager* h = Haptics()) h->DisactivateLongHaptic();
 }
+void SuccessHaptic() {
+    StopLongHaptic();
+    MediumHaptic();
+}
 bool LongHapticRunning() {
     const hapticManager* h = Haptics();
     return h && h->longHaptic;

@@ -12,6 +12,8 @@ void MediumHaptic();
 void StartLongHaptic(float period);
 void StopLongHaptic();
 bool LongHapticRunning();
+// A step's work is done: the long pulse stops and the success vibration plays.
+void SuccessHaptic();
 
 void ShowHint(tutorUI::tutorType type);
 // Takes the overlay hint away if it is showing (a step's first touch).

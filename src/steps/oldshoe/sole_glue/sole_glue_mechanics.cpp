@@ -80,8 +80,7 @@ void glueMSOMechanics::SetState(State s) {
             break;
         }
         case State::win:
-            step_feedback::StopLongHaptic();
-            step_feedback::MediumHaptic();
+            step_feedback::SuccessHaptic();
             FinishLater();
             break;
         case State::wait:

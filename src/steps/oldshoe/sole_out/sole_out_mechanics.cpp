@@ -86,8 +86,7 @@ void soleOutMSOMechanics::SetState(State s) {
             step_feedback::ShowHint(tutorUI::tutorType::swipe_down);
             break;
         case State::win:
-            step_feedback::StopLongHaptic();
-            step_feedback::MediumHaptic();
+            step_feedback::SuccessHaptic();
             FinishLater();
             break;
         case State::wait:
