@@ -1,6 +1,7 @@
 #include "core/location.h"
 
 #include "steps/oldshoe/heel_turning/heel_manufacture.h"
+#include "steps/oldshoe/sole_create/sole_manufacture.h"
 
 void myLocation::Reflect(eng::TypeBuilder<myLocation>& t) {
     t.Field("repairPlace", &myLocation::repairPlace)

@@ -6,6 +6,7 @@
 #include "platform/core/object.h"
 
 class heelManufacture;
+class soleManufacture;
 
 class Location : public eng::Component {
     ENG_TYPE(Location, eng::Component)
@@ -25,8 +26,8 @@ public:
     std::vector<eng::Handle<eng::GameObject>> repairPlace;
     std::vector<eng::Handle<eng::GameObject>> cameraPlace;
     std::vector<eng::Handle<eng::GameObject>> objectPlace;
-    // The two workbenches; their components arrive with their steps.
-    eng::Handle<eng::GameObject> _soleManufacture;
+    // The two workbenches, the stations of the sole cutting and of the heel turning.
+    eng::Handle<soleManufacture> _soleManufacture;
     eng::Handle<heelManufacture> _heelManufacture;
     static void Reflect(eng::TypeBuilder<myLocation>& t);
 };

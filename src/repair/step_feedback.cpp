@@ -1,6 +1,7 @@
 #include "repair/step_feedback.h"
 
 #include "core/haptic_manager.h"
+#include "ui/tutor_ui.h"
 #include "ui/ui_manager.h"
 
 namespace step_feedback {
@@ -37,13 +38,6 @@ bool LongHapticRunning() {
     return h && h->longHaptic;
 }
 
-void ShowHint(tutorUI::tutorType type) {
-    if (tutorUI* hints = Hints()) hints->ActivateTutor(type);
-}
-void HideHint() {
-    tutorUI* hints = Hints();
-    if (hints && hints->tutorIsActive) hints->DisactivateTutor();
-}
 void ShowHandHint(const eng::Vec3& from, const eng::Vec3& to, const eng::Vec3& scale, float seconds) {
     if (tutorUI* hints = Hints()) hints->ActivateWorldHandTutor(from, to, scale, seconds);
 }

@@ -1,8 +1,8 @@
 #pragma once
-// What a step says to the player besides moving things: vibrations, the gesture hints and the
-// progress bar. Each call does nothing when its manager is not in the scene.
+// What a step says to the player besides moving things: vibrations, the hand in the world and the
+// progress bar (the overlay hint is step_pattern's). Each call does nothing when its manager is not
+// in the scene.
 #include "platform/core/math.h"
-#include "ui/tutor_ui.h"
 
 namespace step_feedback {
 
@@ -15,9 +15,6 @@ bool LongHapticRunning();
 // A step's work is done: the long pulse stops and the success vibration plays.
 void SuccessHaptic();
 
-void ShowHint(tutorUI::tutorType type);
-// Takes the overlay hint away if it is showing (a step's first touch).
-void HideHint();
 // The hand in the world gliding from `from` to `to`, over and over.
 void ShowHandHint(const eng::Vec3& from, const eng::Vec3& to, const eng::Vec3& scale, float seconds);
 void HideHandHint();

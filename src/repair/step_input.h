@@ -26,7 +26,7 @@
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
 #include "repair/drag_mapping.h"
-#include "repair/step_feedback.h"
+#include "repair/step_pattern.h"
 
 template <class Input, class Step, step_pattern::Drag kDrag>
 class StepInput : public eng::Component {
@@ -70,7 +70,7 @@ protected:
         if (input.PointerDown()) {
             Self().StartControlTouch();
             if constexpr (kDrag == step_pattern::Drag::levelNudge) Self().startTouch = input.PointerPosition();
-            step_feedback::HideHint();
+            step_pattern::HideHint();
         }
         const bool held = input.PointerHeld() || input.PointerDown();
         if (held && (step_pattern::IgnoresPressed(kDrag) || Self().pressed)) {

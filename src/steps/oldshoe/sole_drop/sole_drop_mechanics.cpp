@@ -134,7 +134,7 @@ void soleDropMsoMechanics::SetState(State s) {
             }
             if (isLimitingControl) CalculateControlLimits();
             step_feedback::ShowProgressBar();
-            step_feedback::ShowHint(tutorUI::tutorType::tap_move);
+            step_pattern::ShowHint(tutorUI::tutorType::tap_move);
             break;
         }
         case State::drop: {

@@ -22,7 +22,7 @@ void soleOutMSOInput::Update() {
     const eng::Input& input = eng::GetInput();
     if (input.PointerDown()) {
         StartControlTouch();
-        step_feedback::HideHint();
+        step_pattern::HideHint();
     }
     if ((input.PointerHeld() || input.PointerDown()) && pressed) {
         dragPos = input.PointerPosition();

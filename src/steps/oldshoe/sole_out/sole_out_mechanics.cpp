@@ -83,7 +83,7 @@ void soleOutMSOMechanics::SetState(State s) {
                 clip->SetInteger(eng::Animator::kStateParameter, kPeelClip);
                 clip->speed = 0;
             }
-            step_feedback::ShowHint(tutorUI::tutorType::swipe_down);
+            step_pattern::ShowHint(tutorUI::tutorType::swipe_down);
             break;
         case State::win:
             step_feedback::SuccessHaptic();
