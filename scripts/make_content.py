@@ -347,8 +347,10 @@ def derby_model():
         nails.append(obj("Nail%d" % i, nail, ["Shoes/Nail"], position=[heel_x + dx, -0.0012, dz]))
     s_lace = 0.5
     lace_y = DERBY_SOLE_TOP + derby_height(s_lace)
+    sole_position = [0, DERBY_HEEL + DERBY_SOLE / 2, 0]
     parts = [
-        obj("Sole", sole, ["Shoes/LeatherSole"], position=[0, DERBY_HEEL + DERBY_SOLE / 2, 0], euler=[90, 0, 0]),
+        obj("Sole", sole, ["Shoes/LeatherSole"], position=sole_position, euler=[90, 0, 0],
+            components=derby_sole_peel(sole_position, heel_front=DERBY.x(0.27))),
         obj("Upper", "Meshes/Derby/Upper", ["Shoes/Leather"]),
         obj("Welt", "Meshes/Derby/Welt", ["Shoes/LeatherDark"]),
         obj("Quarter", "Meshes/Derby/Quarter", ["Shoes/Leather"]),
@@ -362,9 +364,69 @@ def derby_model():
                             position=[DERBY.x(s), DERBY_SOLE_TOP + derby_height(s) + 0.004, 0], euler=[90, 0, 0])
                         for i, s in enumerate([0.44, 0.5, 0.56])]),
     ]
+    # The glue layers of the gluing steps: on the bottom of the upper in front of the heel, within its
+    # flat part (the loft rounds off its last 6 mm), and over the new sole's top.
+    glue_sheet("Derby/BottomGlue", DERBY, lambda s: 0.95 * DERBY.hw(s) - 0.009, 0.29, 0.95, 0.002)
+    glue_sheet("Derby/SoleNewGlue", DERBY, lambda s: 1.012 * DERBY.hw(s) - 0.007, 0.03, 0.97, 0.003)
     new_heel = obj("HeelNewModel", heel_new, ["Shoes/HeelNew"], position=[0, DERBY_HEEL / 2, 0], euler=[90, 0, 0])
     new_sole = obj("SoleNewModel", new_sole, ["Shoes/SoleNew"], position=[0, DERBY_HEEL + DERBY_SOLE / 2, 0], euler=[90, 0, 0])
     return group("Model", parts), new_heel, new_sole
+
+
+def glue_sheet(name, shape, half_width_at, s_from, s_to, cell):
+    """A glue layer in the shape of a footprint: columns a `cell` apart along x, each with the same
+    number of vertices spread across its width (half_width_at(s)), so the outline stays smooth and
+    narrows with the shape. Coordinates are in cells (the layer's object scales them back to
+    metres); the sheet faces +z."""
+    columns = [c for c in range(math.ceil(shape.x(s_from) / cell), math.floor(shape.x(s_to) / cell) + 1)]
+    widest = max(half_width_at(c * cell / shape.length + 0.5) for c in columns)
+    rows = math.ceil(widest / cell)
+    vertices, triangles = [], []
+    for c in columns:
+        half = half_width_at(c * cell / shape.length + 0.5) / cell
+        vertices += [[c, half * r / rows, 0] for r in range(-rows, rows + 1)]
+    per_column = 2 * rows + 1
+    for i in range(len(columns) - 1):
+        for r in range(per_column - 1):
+            a = i * per_column + r
+            b, d, e = a + per_column, a + per_column + 1, a + 1
+            triangles += [a, b, d, a, d, e]
+    return mesh(name, vertices=vertices, triangles=triangles)
+
+
+def derby_sole_peel(rest_position, heel_front):
+    """The old sole's animator: state 0 holds it in place, state 1 peels it off from the toe, hinged
+    at the front of the heel, until it tears free and drops; the end event reports it gone."""
+    def pose(phi, drop):
+        # Turned by phi about the model's z through the hinge on the sole's underside, then moved
+        # by `drop`. The Euler triple (90 + phi, -90, -90) is that turn: linear in phi, no wrap.
+        px, py = heel_front, DERBY_HEEL
+        a = math.radians(phi)
+        dx, dy = rest_position[0] - px, rest_position[1] - py
+        x = px + dx * math.cos(a) - dy * math.sin(a) + drop[0]
+        y = py + dx * math.sin(a) + dy * math.cos(a) + drop[1]
+        return [x, y, rest_position[2]], [90 + phi, -90, -90]
+
+    peel, free, step = 1.8, 2.4, 0.1
+    position_keys, euler_keys = [], []
+    for i in range(int(round(free / step)) + 1):
+        t = i * step
+        if t <= peel:
+            k = t / peel
+            phi, drop = -32 * k ** 1.4, [0, 0]  # harder at first, then it gives
+        else:
+            k = (t - peel) / (free - peel)
+            phi, drop = -32 - 20 * k, [0.05 * k, -0.2 * k * k]  # torn free, it falls away
+        p, e = pose(phi, drop)
+        position_keys.append([t] + p)
+        euler_keys.append([t] + e)
+    write("Clips/Derby/SoleRest", {"type": "AnimationClip", "length": step, "loop": False, "curves": [
+        curve("", "position", [[0] + rest_position]), curve("", "euler", [[0, 90, 0, 0]])]})
+    write("Clips/Derby/SolePeel", {"type": "AnimationClip", "length": free, "loop": False, "curves": [
+        curve("", "position", position_keys), curve("", "euler", euler_keys)],
+        "events": [{"time": free, "method": "FinishAnimation"}]})
+    return [{"type": "Animator", "states": [{"clip": "Clips/Derby/SoleRest"}, {"clip": "Clips/Derby/SolePeel"}]},
+            {"type": "soleAnim"}]
 
 
 def template(path, root):
