@@ -13,7 +13,7 @@ namespace eng {
 namespace {
 
 const std::initializer_list<std::string_view> kObjectMembers = {"name", "id", "active", "layer", "position",
-                                                              "euler", "scale", "components", "children", "prefab"};
+                                                              "euler", "scale", "components", "children", "prefab", "fields"};
 
 // Resolves "A/B", "#id" and "." against the roots of one file.
 class TreeResolver final : public ObjectResolver {
@@ -139,6 +139,23 @@ GameObject* BuildOne(const Json& spec, Transform* parent, DetachedTree& tree, Lo
             type->LoadFields(static_cast<Object*>(c), cs, ctx, {"type", "enabled"});
             ctx.DeferCheck([c](LoadContext& checks) { c->CheckLoaded(checks); });
             o->AddComponentOwned(std::move(holder));
+        }
+    }
+    if (auto it = spec.find("fields"); it != spec.end()) {
+        // A copy's component fields set by the file that holds the copy, so its references can
+        // name objects beside the copy ("./Model/Upper") that the template cannot see.
+        FieldScope scope(ctx, "fields");
+        if (!spec.contains("prefab")) ctx.Fail("only a copy of a template has fields to set");
+        if (!it->is_object()) ctx.Fail("expected {\"ComponentType\": {\"field\": value}}");
+        for (auto typed = it->begin(); typed != it->end(); ++typed) {
+            FieldScope typeScope(ctx, typed.key());
+            Component* target = nullptr;
+            for (const auto& c : o->Components())
+                if (!target && c->Type().name == typed.key()) target = c.get();
+            if (!target) ctx.Fail("the copy's root has no " + typed.key());
+            if (!typed->is_object()) ctx.Fail("expected {\"field\": value}");
+            target->Type().LoadFields(static_cast<Object*>(target), *typed, ctx, {});
+            ctx.DeferCheck([target](LoadContext& checks) { target->CheckLoaded(checks); });
         }
     }
     if (auto it = spec.find("children"); it != spec.end()) {
