@@ -169,7 +169,7 @@ TEXTURES = {
                                   {"count": 500, "radius": [1.5, 4], "softness": 0.5,
                                    "colors": [[0.28, 0.21, 0.14, 1]], "alpha": [0.4, 0.85]}]},
     "Tex/SneakerUpperFoam": {"type": "Texture", "procedural": "spots", "width": 1024, "height": 512, "seed": 12,
-                             "cells": 16, "octaves": 2, "low": [0.86, 0.89, 0.94, 1], "high": [0.99, 0.99, 1.0, 1],
+                             "cells": 16, "octaves": 2, "low": [0.92, 0.94, 0.98, 1], "high": [1.0, 1.0, 1.0, 1],
                              "layers": [
                                  {"count": 900, "radius": [3, 10], "softness": 0.3, "rim": 0.3,
                                   "rimColor": [0.74, 0.79, 0.88, 1], "highlight": 0.28, "colors": [[1, 1, 1, 1]],
