@@ -8,6 +8,7 @@
 #include "platform/physics/collider.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/image/procedural.h"
 #include "platform/render/texture.h"
 #include "steps/sneaker/foam_clean/foam_clean_sneakers_input.h"
 #include "ui/pages.h"
@@ -81,9 +82,9 @@ void foamCleanSneakersMechanics::SetValues() {
 }
 
 void foamCleanSneakersMechanics::StartMechanics() {
-    // A level may list the step twice: every run starts from the opening.
+    // A level may list the step twice: every run starts from the opening. A sponge the editor put
+    // in foamInstrumentObj is kept for the foam; the last run's are gone by now.
     myState = State::wait;
-    foamInstrumentObj = nullptr;
     _foamTool = nullptr;
     PatternStep::StartMechanics();
 }
@@ -169,7 +170,7 @@ void foamCleanSneakersMechanics::FillUpperMask() const {
         eng::LogWarning("foam: the upper does not show the sponge's mask; nothing filled");
         return;
     }
-    bound->SetPixels8(std::vector<eng::Rgba8>(bound->Pixels8().size(), eng::Rgba8{255, 255, 255, 255}));
+    eng::image::FillSolid(*bound, eng::Color(1, 1, 1, 1));
     bound->Apply();
     // Every part shows the filled mask, also one the sponge never touched.
     for (const auto& part : myLeatherObj)

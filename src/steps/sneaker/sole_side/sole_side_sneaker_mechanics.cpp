@@ -9,6 +9,7 @@
 #include "platform/physics/collider.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/image/procedural.h"
 #include "platform/render/texture.h"
 #include "ui/tutor_ui.h"
 #include "ui/ui_manager.h"
@@ -171,7 +172,7 @@ void soleSideSneakerMechanics::WipeWholeEdge() const {
     if (!renderer || !copy) return;
     // The cleaner's copy, even when it never touched the edge and the material still shows the
     // mask it came with, which belongs to every edge that uses the material.
-    copy->SetPixels8(std::vector<eng::Rgba8>(copy->Pixels8().size(), eng::Rgba8{255, 255, 255, 255}));
+    eng::image::FillSolid(*copy, eng::Color(1, 1, 1, 1));
     copy->Apply();
     renderer->GetMaterial(0).SetTexture(kMask, copy);
 }
