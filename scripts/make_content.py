@@ -108,6 +108,9 @@ MATERIALS = {
         "_MaskedTex": "Materials/Tex/SneakerEdgeClean", "_MaskTex": "Materials/Tex/SneakerEdgeMask"}},
     "Shoes/Lace": lit([0.99, 0.98, 0.95, 1]),
     "Shoes/Dirt": lit([0.45, 0.32, 0.20, 1], _MainTex="Materials/Tex/Grain"),
+    "Shoes/DirtDry": lit([0.60, 0.47, 0.33, 1], _MainTex="Materials/Tex/Grain"),
+    "Shoes/DirtWet": lit([0.26, 0.18, 0.11, 1], _MainTex="Materials/Tex/Grain"),
+    "Shoes/DirtDust": lit([0.74, 0.63, 0.48, 1], _MainTex="Materials/Tex/Grain"),
     "Shoes/Leather": lit([0.56, 0.35, 0.20, 1], _MainTex="Materials/Tex/Scuffs"),
     "Shoes/LeatherDark": lit([0.33, 0.20, 0.12, 1]),
     "Shoes/LeatherSole": lit([0.30, 0.20, 0.13, 1]),
@@ -597,7 +600,6 @@ def sneaker_model():
     tongue = mesh("Sneaker/Tongue", builder="roundedBox", size=[0.05, 0.03, 0.06], radius=0.012, segments=3)
     opening = mesh("Sneaker/Opening", builder="cylinder", radius=0.5, height=1, sides=20)
     lace = mesh("Sneaker/Lace", builder="capsule", radius=0.0045, height=0.085, sides=8, capRings=2)
-    dirt = mesh("Shoes/DirtClump", builder="sphere", radius=0.5, sides=10, rings=7)
     parts = [
         obj("Sole", sole, ["Shoes/SneakerSole"], position=[0, SNEAKER_SOLE_TOP / 2, 0], euler=[90, 0, 0]),
         edge,
@@ -615,13 +617,19 @@ def sneaker_model():
         laces.append(obj("Lace%d" % i, lace, ["Shoes/Lace"], position=[SNEAKER.x(s), y, 0], euler=[90, 0, 0],
                          scale=[1, 1, 0.9 + 0.2 * (s - 0.42)]))
     parts.append(group("Laces", laces))
-    clumps = []
-    rng_positions = [(0.12, 0.3, 0.028), (0.22, -0.5, 0.022), (0.4, 0.1, 0.03), (0.55, -0.45, 0.024),
-                     (0.68, 0.4, 0.032), (0.8, -0.1, 0.026), (0.9, 0.35, 0.02), (0.3, 0.6, 0.018)]
-    for i, (s, side, size) in enumerate(rng_positions):
-        clumps.append(obj("Clump%d" % i, dirt, ["Shoes/Dirt"], position=[SNEAKER.x(s), -0.002, side * SNEAKER.hw(s)],
-                          euler=[0, 37 * i, 0], scale=[size * 1.3, size * 0.55, size]))
-    parts.append(group("Dirt", clumps))
+    # The dirt: lumps of mud, each a body of its own (the dirt chunk template) stuck under the sole,
+    # of varied size, turn and shade. The holder is the sole's first child and undoes the sole's
+    # turn, so the lumps stand in the model's own axes, upside down (their crust toward the ground).
+    chunks = []
+    shades = ["Shoes/Dirt", "Shoes/DirtWet", "Shoes/DirtDry"]
+    for i, (s, side, size) in enumerate([(0.12, 0.35, 1.0), (0.25, -0.45, 0.85), (0.38, 0.2, 1.15), (0.52, -0.35, 0.95),
+                                         (0.63, 0.45, 0.8), (0.74, -0.1, 1.2), (0.86, 0.4, 0.9), (0.94, -0.3, 0.75)]):
+        cake = obj("Cake", "Meshes/Tools/MudLump", [shades[i % 3]], position=[0.003 * (1 - 2 * (i % 2)), 0.0045, 0.001],
+                   euler=[0, 25 * i, 0], scale=[0.03, 0.013, 0.024])
+        chunks.append({"prefab": "Prefab/Tools/DirtChunkPfb", "name": "Chunk%d" % i,
+                       "position": [SNEAKER.x(s), -0.005 * size, side * SNEAKER.hw(s)], "euler": [180, 47 * i, 0],
+                       "scale": [size, size, size], "children": [cake]})
+    parts[0]["children"] = [group("Dirt", chunks, position=[0, 0, SNEAKER_SOLE_TOP / 2], euler=[-90, 0, 0])]
     return group("Model", parts), route
 
 

@@ -37,6 +37,12 @@ Gesture Hold(const eng::Vec2& pixel, float seconds) {
     return g;
 }
 
+Gesture HoldUntil(const eng::Vec2& pixel, std::function<bool()> lift, float atMost) {
+    Gesture g = Hold(pixel, atMost);
+    g.liftWhen = std::move(lift);
+    return g;
+}
+
 Gesture Drag(const std::vector<eng::Vec2>& path, float seconds) {
     if (path.empty()) return {};
     if (path.size() == 1) return Hold(path.front(), seconds);

@@ -2,6 +2,7 @@
 // The gestures the autoplay's step players are made of: what one finger does on the screen, as
 // pointer events at times from the gesture's start. Positions are pixels from the bottom-left
 // corner; things in the world are first looked at through the main camera, as a player sees them.
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -24,6 +25,9 @@ struct Gesture {
         eng::PointerEvent pointer;
     };
     std::vector<Event> events;  // in time order; the last one lifts the finger
+    // When set, the finger lifts as soon as this says yes, asked each frame once only the lift is
+    // left (a person watching the screen); the lift's own time is then the longest it stays.
+    std::function<bool()> liftWhen;
     float Duration() const { return events.empty() ? 0 : events.back().at; }
 };
 
@@ -35,6 +39,9 @@ inline constexpr float kSwipeSeconds = 0.25f;
 Gesture Tap(const eng::Vec2& pixel);
 // Press, stay still for `seconds`, release.
 Gesture Hold(const eng::Vec2& pixel, float seconds);
+// Press and stay still until `lift` says yes (asked each frame while the finger is down) or
+// `atMost` seconds have passed, then release.
+Gesture HoldUntil(const eng::Vec2& pixel, std::function<bool()> lift, float atMost);
 // Press at the first point, move along the path at an even speed for `seconds`, release at the
 // last point. A path of one point is a hold.
 Gesture Drag(const std::vector<eng::Vec2>& path, float seconds);

@@ -27,15 +27,16 @@ protected:
 };
 
 std::string Foam(const std::string& fields) {
-    return R"({"type": "foamCleanSneakersMechanics", "foamMaterial": "M/Masked", "cleanMaterial": "M/Masked")" + fields + "}";
+    return R"({"type": "foamCleanSneakersMechanics", "cameraMechanicsRef": "#road", "foamMaterial": "M/Masked",
+               "cleanMaterial": "M/Masked")" + fields + "}";
 }
 std::string Side(const std::string& fields) {
-    return R"({"type": "soleSideSneakerMechanics", "workMaterial": "M/Masked", "dirtMaterial": "M/Plain",
-               "roadPath": "Step/Road", "shoePath": "Step/Road", "cubePathObj": "Step/Road")" + fields + "}";
+    return R"({"type": "soleSideSneakerMechanics", "cameraMechanicsRef": "#road", "workMaterial": "M/Masked", "dirtMaterial": "M/Plain",
+               "roadPath": "#road", "shoePath": "#road", "cubePathObj": "#road")" + fields + "}";
 }
 std::string StepIn(const std::string& component, bool inShoe = false) {
     const std::string step = R"({"name": "Step", "components": [)" + component +
-                             R"(], "children": [{"name": "Road", "components": [{"type": "Path", "points": [[0, 0, 0], [1, 0, 0]]}]}]})";
+                             R"(], "children": [{"name": "Road", "id": "road", "components": [{"type": "Path", "points": [[0, 0, 0], [1, 0, 0]]}]}]})";
     if (!inShoe) return "[" + step + "]";
     return R"([{"name": "Shoe", "children": [{"name": "Upper", "components": [{"type": "MeshFilter", "mesh": "M/Quad"},
                {"type": "MeshRenderer", "materials": ["M/Plain"]}]}, )" + step + "]}]";
@@ -54,8 +55,8 @@ TEST_F(SneakerSlotContent, MistakesAreLoadErrorsThatNameTheField) {
         {"a brushed part without a mesh collider", StepIn(Foam(R"(, "myLeatherObj": ["Shoe/Upper"])"), true),
          "myLeatherObj[0]: \"Upper\" is brushed and needs a mesh collider"},
         {"edge material without a mask", StepIn(Side(R"(, "workMaterial": "M/Plain")")),
-         "workMaterial: needs a material with a _MaskTex mask"},
-        {"no road", StepIn(Side(R"(, "roadPath": null)")), "roadPath: needs a path"},
+         "workMaterial: needs a _MaskTex mask to wipe"},
+        {"no road", StepIn(Side(R"(, "roadPath": null)")), "roadPath: is required"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

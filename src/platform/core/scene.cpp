@@ -137,7 +137,12 @@ GameObject* BuildOne(const Json& spec, Transform* parent, DetachedTree& tree, Lo
                 c->SetEnabled(enabled);
             }
             type->LoadFields(static_cast<Object*>(c), cs, ctx, {"type", "enabled"});
-            ctx.DeferCheck([c](LoadContext& checks) { c->CheckLoaded(checks); });
+            // Once references are resolved: the rules its class declares (required fields, checks),
+            // then the component's own CheckLoaded.
+            ctx.DeferCheck([type, c](LoadContext& later) {
+                type->CheckLoaded(static_cast<const Object*>(c), later);
+                c->CheckLoaded(later);
+            });
             o->AddComponentOwned(std::move(holder));
         }
     }
@@ -155,7 +160,11 @@ GameObject* BuildOne(const Json& spec, Transform* parent, DetachedTree& tree, Lo
             if (!target) ctx.Fail("the copy's root has no " + typed.key());
             if (!typed->is_object()) ctx.Fail("expected {\"field\": value}");
             target->Type().LoadFields(static_cast<Object*>(target), *typed, ctx, {});
-            ctx.DeferCheck([target](LoadContext& checks) { target->CheckLoaded(checks); });
+            // Checked again as the holding file leaves it, the same way as a component of its own.
+            ctx.DeferCheck([target](LoadContext& later) {
+                target->Type().CheckLoaded(static_cast<const Object*>(target), later);
+                target->CheckLoaded(later);
+            });
         }
     }
     if (auto it = spec.find("children"); it != spec.end()) {

@@ -19,23 +19,29 @@ ENG_ENUM(eng::image::GradientDirection, {"vertical", 0}, {"horizontal", 1})
 namespace eng::image {
 
 namespace {
+constexpr int kMaxNoiseCells = 4096, kMaxNoiseOctaves = 12;
+// The spots' pixel visits (each spot covers its square of twice its reach) stay within this.
+constexpr double kMaxSpotWork = double(1 << 26);
 
 NoiseOptions ReadNoise(JsonParams& params) {
     NoiseOptions o;
     o.seed = static_cast<uint64_t>(params.AtLeast<int64_t>("seed", 0, 1));
-    o.cells = params.AtLeast("cells", 1, o.cells);
-    o.octaves = params.AtLeast("octaves", 1, o.octaves);
+    // Each octave doubles the cells of the last; the finest lattice stays within kMaxNoiseCells.
+    o.cells = params.Between("cells", 1, kMaxNoiseCells, o.cells);
+    o.octaves = params.Between("octaves", 1, kMaxNoiseOctaves, o.octaves);
+    if (o.cells << (o.octaves - 1) > kMaxNoiseCells)
+        params.Fail("octaves", "makes more than " + std::to_string(kMaxNoiseCells) + " cells across");
     o.persistence = params.Get<float>("persistence", o.persistence);
     o.low = params.Get<Color>("low", o.low);
     o.high = params.Get<Color>("high", o.high);
     return o;
 }
 
-// A [min, max] pair with min <= max, each at least `floor`.
-Vec2 ReadRange(JsonParams& p, const std::string& name, Vec2 fallback, float floor) {
+// A [min, max] pair with floor <= min <= max <= ceiling.
+Vec2 ReadRange(JsonParams& p, const std::string& name, Vec2 fallback, float floor, float ceiling) {
     const Vec2 range = p.Get<Vec2>(name, fallback);
-    if (!(range.x >= floor && range.y >= range.x))
-        p.Fail(name, "expected [min, max] with " + std::to_string(floor) + " <= min <= max");
+    if (!(range.x >= floor && range.y >= range.x && range.y <= ceiling))
+        p.Fail(name, "expected [min, max] with " + std::to_string(floor) + " <= min <= max <= " + std::to_string(ceiling));
     return range;
 }
 
@@ -45,26 +51,30 @@ std::vector<SpotLayer> ReadSpotLayers(JsonParams& params) {
     const Json& list = params.Raw("layers");
     if (!list.is_array() || list.empty()) ctx.Fail("expected a list of spot layers");
     std::vector<SpotLayer> layers;
+    double work = 0;
     for (size_t i = 0; i < list.size(); ++i) {
         FieldScope item(ctx, i);
         JsonParams p(list[i], ctx, {});
         SpotLayer l;
-        l.count = p.AtLeast("count", 0, l.count);
-        const Vec2 radius = ReadRange(p, "radius", {l.minRadius, l.maxRadius}, 0.5f);
-        const Vec2 aspect = ReadRange(p, "aspect", {l.minAspect, l.maxAspect}, 1);
-        const Vec2 alpha = ReadRange(p, "alpha", {l.minAlpha, l.maxAlpha}, 0);
+        l.count = p.Between("count", 0, 100000, l.count);
+        const Vec2 radius = ReadRange(p, "radius", {l.minRadius, l.maxRadius}, 0.5f, float(kMaxTextureSide));
+        const Vec2 aspect = ReadRange(p, "aspect", {l.minAspect, l.maxAspect}, 1, 100);
+        const Vec2 alpha = ReadRange(p, "alpha", {l.minAlpha, l.maxAlpha}, 0, 1);
         l.minRadius = radius.x, l.maxRadius = radius.y;
         l.minAspect = aspect.x, l.maxAspect = aspect.y;
         l.minAlpha = alpha.x, l.maxAlpha = alpha.y;
         l.colors = p.Get<std::vector<Color>>("colors", l.colors);
         if (l.colors.empty()) p.Fail("colors", "needs at least one colour");
         l.softness = p.Get<float>("softness", l.softness);
-        l.wobble = p.Get<float>("wobble", l.wobble);
+        l.wobble = p.Between("wobble", 0.0f, 1.0f, l.wobble);
         l.rim = p.Get<float>("rim", l.rim);
         l.rimColor = p.Get<Color>("rimColor", l.rimColor);
         l.highlight = p.Get<float>("highlight", l.highlight);
         l.highlightColor = p.Get<Color>("highlightColor", l.highlightColor);
         p.Finish();
+        const double side = 2.0 * l.maxRadius * (1 + l.wobble) + 3;
+        work += l.count * side * side;
+        if (work > kMaxSpotWork) p.Fail("count", "the spots paint more than " + std::to_string(int64_t(kMaxSpotWork)) + " pixels");
         layers.push_back(l);
     }
     return layers;
@@ -72,9 +82,23 @@ std::vector<SpotLayer> ReadSpotLayers(JsonParams& params) {
 
 }  // namespace
 
+std::optional<std::string> TextureSizeProblem(int64_t width, int64_t height) {
+    if (width < 1 || height < 1) return "a texture is at least 1 x 1";
+    if (width > kMaxTextureSide || height > kMaxTextureSide)
+        return std::to_string(width) + " x " + std::to_string(height) + " is past the largest side, " +
+               std::to_string(kMaxTextureSide);
+    if (static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 4 > kMaxTextureBytes)
+        return std::to_string(width) + " x " + std::to_string(height) + " needs more than " +
+               std::to_string(kMaxTextureBytes >> 20) + " MB";
+    return std::nullopt;
+}
+
 std::shared_ptr<Texture> TextureFromJson(const Json& doc, LoadContext& ctx) {
     JsonParams params(doc, ctx);
-    auto texture = std::make_shared<Texture>(params.AtLeast("width", 1, 64), params.AtLeast("height", 1, 64));
+    const int width = params.Between("width", 1, kMaxTextureSide, 64);
+    const int height = params.Between("height", 1, kMaxTextureSide, 64);
+    if (auto problem = TextureSizeProblem(width, height)) params.Fail("width", *problem);
+    auto texture = std::make_shared<Texture>(width, height);
     texture->filterPoint = params.Get<bool>("filterPoint", false);
     texture->mipmaps = params.Get<bool>("mipmaps", true);
     if (params.Has("icon")) {

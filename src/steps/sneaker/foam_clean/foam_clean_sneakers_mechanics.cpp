@@ -21,6 +21,29 @@ constexpr float kSpongeTilt = 25;  // degrees down toward the shoe
 constexpr float kSpongeYaw = 90;
 
 uiManager* Ui() { return uiManager::Instance.Get(); }
+
+void CheckContent(const foamCleanSneakersMechanics& step, eng::LoadContext& ctx) {
+    for (const auto& [name, material] : {std::pair{"foamMaterial", &step.foamMaterial}, std::pair{"cleanMaterial", &step.cleanMaterial}}) {
+        const auto& mask = (*material)->GetTexture(kMask);
+        eng::FieldScope field(ctx, name);
+        if (!mask || mask->Width() < 1 || mask->Height() < 1) ctx.Fail("the material needs a _MaskTex mask to brush");
+    }
+    if (!(step.winPercent >= 0 && step.winPercent <= 1)) {
+        eng::FieldScope field(ctx, "winPercent");
+        ctx.Fail("is a fraction of the mask, 0..1");
+    }
+    eng::FieldScope field(ctx, "myLeatherObj");
+    // A slot file on its own names nothing beyond itself; in a shoe the upper must be there.
+    if (step.myLeatherObj.empty() && step.transform().Parent()) ctx.Fail("needs the upper's parts, the brushed one first");
+    for (size_t i = 0; i < step.myLeatherObj.size(); ++i) {
+        eng::FieldScope item(ctx, i);
+        const eng::GameObject* part = step.myLeatherObj[i].Get();
+        if (!part) ctx.Fail("an empty part");
+        if (!part->GetComponent<eng::MeshRenderer>()) ctx.Fail("\"" + part->Name() + "\" has no renderer to change");
+        if (i == 0 && !part->GetComponent<eng::MeshCollider>())
+            ctx.Fail("\"" + part->Name() + "\" is brushed and needs a mesh collider");
+    }
+}
 }  // namespace
 
 void foamCleanSneakersMechanics::Reflect(eng::TypeBuilder<foamCleanSneakersMechanics>& t) {
@@ -40,39 +63,18 @@ void foamCleanSneakersMechanics::Reflect(eng::TypeBuilder<foamCleanSneakersMecha
         .Field("foamInstrumentObj", &foamCleanSneakersMechanics::foamInstrumentObj)
         .Field("_foamTool", &foamCleanSneakersMechanics::_foamTool)
         .Field("foamMaterial", &foamCleanSneakersMechanics::foamMaterial)
+        .Required()
         .Field("cleanMaterial", &foamCleanSneakersMechanics::cleanMaterial)
+        .Required()
         .Field("paintMaterials", &foamCleanSneakersMechanics::paintMaterials)
         .Field("myState", &foamCleanSneakersMechanics::myState)
         .Field("startInstrPos", &foamCleanSneakersMechanics::startInstrPos)
         .Field("_foamCleanSneakersInput", &foamCleanSneakersMechanics::_foamCleanSneakersInput)
+        .Check(CheckContent)
         .Method("RotateToNull", &foamCleanSneakersMechanics::RotateToNull);
     PatternMethods(t);
 }
 ENG_REGISTER(foamCleanSneakersMechanics)
-
-void foamCleanSneakersMechanics::CheckLoaded(eng::LoadContext& ctx) const {
-    for (const auto& [name, material] : {std::pair{"foamMaterial", &foamMaterial}, std::pair{"cleanMaterial", &cleanMaterial}}) {
-        eng::FieldScope field(ctx, name);
-        if (!*material) ctx.Fail("needs the upper's material");
-        const auto& mask = (*material)->GetTexture(kMask);
-        if (!mask || mask->Width() < 1 || mask->Height() < 1) ctx.Fail("the material needs a _MaskTex mask to brush");
-    }
-    {
-        eng::FieldScope field(ctx, "winPercent");
-        if (!(winPercent >= 0 && winPercent <= 1)) ctx.Fail("is a fraction of the mask, 0..1");
-    }
-    eng::FieldScope field(ctx, "myLeatherObj");
-    // A slot file on its own names nothing beyond itself; in a shoe the upper must be there.
-    if (myLeatherObj.empty() && transform().Parent()) ctx.Fail("needs the upper's parts, the brushed one first");
-    for (size_t i = 0; i < myLeatherObj.size(); ++i) {
-        eng::FieldScope item(ctx, i);
-        const eng::GameObject* part = myLeatherObj[i].Get();
-        if (!part) ctx.Fail("an empty part");
-        if (!part->GetComponent<eng::MeshRenderer>()) ctx.Fail("\"" + part->Name() + "\" has no renderer to change");
-        if (i == 0 && !part->GetComponent<eng::MeshCollider>())
-            ctx.Fail("\"" + part->Name() + "\" is brushed and needs a mesh collider");
-    }
-}
 
 void foamCleanSneakersMechanics::Awake() { _foamCleanSneakersInput = gameObject().GetComponent<foamCleanSneakersInput>(); }
 

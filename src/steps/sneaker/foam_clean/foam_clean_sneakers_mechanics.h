@@ -52,7 +52,6 @@ public:
     void FinishClean();
     void ProgressUpdate(float progress);
 
-    void CheckLoaded(eng::LoadContext& ctx) const override;
     static void Reflect(eng::TypeBuilder<foamCleanSneakersMechanics>& t);
 
 private:

@@ -35,41 +35,33 @@ void soleSideSneakerMechanics::Reflect(eng::TypeBuilder<soleSideSneakerMechanics
         .Field("zMin", &soleSideSneakerMechanics::zMin)
         .Field("shoeRotateSpeed", &soleSideSneakerMechanics::shoeRotateSpeed)
         .Field("roadPath", &soleSideSneakerMechanics::roadPath)
+        .Required()
         .Field("shoePath", &soleSideSneakerMechanics::shoePath)
+        .Required()
         .Field("cubePathObj", &soleSideSneakerMechanics::cubePathObj)
+        .Required()
         .Field("mySoleObj", &soleSideSneakerMechanics::mySoleObj)
         .Field("myRO", &soleSideSneakerMechanics::myRO)
         .Field("cleanInstrumentObj", &soleSideSneakerMechanics::cleanInstrumentObj)
         .Field("_cleanerTool", &soleSideSneakerMechanics::_cleanerTool)
         .Field("workMaterial", &soleSideSneakerMechanics::workMaterial)
+        .Required()
         .Field("dirtMaterial", &soleSideSneakerMechanics::dirtMaterial)
+        .Required()
         .Field("myState", &soleSideSneakerMechanics::myState)
         .Field("isMoving", &soleSideSneakerMechanics::isMoving)
         .Field("moveTimer", &soleSideSneakerMechanics::moveTimer)
         .Field("startInstrPos", &soleSideSneakerMechanics::startInstrPos)
+        .Check([](const soleSideSneakerMechanics& step, eng::LoadContext& ctx) {
+            const auto& mask = step.workMaterial->GetTexture(kMask);
+            eng::FieldScope field(ctx, "workMaterial");
+            if (!mask || mask->Width() < 1 || mask->Height() < 1) ctx.Fail("needs a _MaskTex mask to wipe");
+        })
         .Method("StartMoveShoe", &soleSideSneakerMechanics::StartMoveShoe)
         .Method("StopMoveShoe", &soleSideSneakerMechanics::StopMoveShoe);
     PatternMethods(t);
 }
 ENG_REGISTER(soleSideSneakerMechanics)
-
-void soleSideSneakerMechanics::CheckLoaded(eng::LoadContext& ctx) const {
-    {
-        eng::FieldScope field(ctx, "workMaterial");
-        const auto mask = workMaterial ? workMaterial->GetTexture(kMask) : nullptr;
-        if (!mask || mask->Width() < 1 || mask->Height() < 1) ctx.Fail("needs a material with a _MaskTex mask to wipe");
-    }
-    {
-        eng::FieldScope field(ctx, "dirtMaterial");
-        if (!dirtMaterial) ctx.Fail("needs the dirty edge's material");
-    }
-    for (const auto& [name, path] : {std::pair{"roadPath", &roadPath}, std::pair{"shoePath", &shoePath}}) {
-        eng::FieldScope field(ctx, name);
-        if (!*path) ctx.Fail("needs a path");
-    }
-    eng::FieldScope field(ctx, "cubePathObj");
-    if (!cubePathObj) ctx.Fail("needs the carrier that travels the road");
-}
 
 void soleSideSneakerMechanics::SetValues() {
     Mechanics::SetValues();

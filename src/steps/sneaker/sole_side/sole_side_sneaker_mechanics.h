@@ -66,7 +66,6 @@ public:
     const eng::GameObject* SoleObject() const { return mySoleObj.Get(); }
     float MoveTimer() const { return moveTimer; }
 
-    void CheckLoaded(eng::LoadContext& ctx) const override;
     static void Reflect(eng::TypeBuilder<soleSideSneakerMechanics>& t);
 
 private:
