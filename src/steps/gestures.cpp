@@ -101,6 +101,26 @@ std::optional<Gesture> DragWorld(const std::vector<eng::Vec3>& path, float secon
     return Drag(pixels, seconds);
 }
 
+std::optional<Gesture> LevelDragWorld(const eng::Vec3& pressAt, const eng::Vec3& held,
+                                      const std::vector<eng::Vec3>& targets, float seconds, float nudge) {
+    const eng::Camera* camera = eng::Camera::Main();
+    const std::optional<eng::Vec2> press = ScreenPointOf(pressAt);
+    if (!camera || !press) return std::nullopt;
+    // The held thing follows the finger's point at its own depth, so it moves by that point's
+    // movement (plus the nudge): per pixel right and per pixel up, in world x and z.
+    const float depth = glm::distance(camera->transform().Position(), held);
+    const auto at = [&](const eng::Vec2& pixel) { return camera->ScreenToWorldPoint(eng::Vec3(pixel, depth)); };
+    const eng::Vec3 perRight = at(*press + eng::Vec2(1, 0)) - at(*press), perUp = at(*press + eng::Vec2(0, 1)) - at(*press);
+    const float halfWidth = static_cast<float>(eng::screen::Width() / 2), halfHeight = static_cast<float>(eng::screen::Height() / 2);
+    const glm::mat2 move(perRight.x, perRight.z - nudge / halfWidth,  // column: one pixel right
+                         perUp.x + nudge / halfHeight, perUp.z);      // column: one pixel up
+    if (std::abs(glm::determinant(move)) < 1e-12f) return std::nullopt;
+    const glm::mat2 toPixels = glm::inverse(move);
+    std::vector<eng::Vec2> path{*press};
+    for (const eng::Vec3& target : targets) path.push_back(*press + toPixels * eng::Vec2(target.x - held.x, target.z - held.z));
+    return Drag(path, seconds);
+}
+
 std::optional<ScreenRect> ScreenBoundsOf(const eng::GameObject& object) {
     const eng::Camera* camera = eng::Camera::Main();
     if (!camera) return std::nullopt;

@@ -58,6 +58,14 @@ std::optional<eng::Vec2> ScreenPointOf(const eng::Vec3& world);
 std::optional<Gesture> TapWorld(const eng::Vec3& world);
 // A drag through world points as they show now; nothing when one of them is not on the screen.
 std::optional<Gesture> DragWorld(const std::vector<eng::Vec3>& path, float seconds);
+// A drag of something held in the horizontal plane at its height (the level drags): press where
+// `pressAt` shows and move so that the held thing, which stands at `held` once grabbed (the
+// finger's depth), passes over the targets' x and z. `nudge` is the push the finger's offset from
+// its press adds, as the level drag with nudge gives it (all of it at half a screen: world x as
+// the finger rises, world z against its move to the right); 0 for none. Nothing when the press
+// point is off the screen or the view cannot reach the targets.
+std::optional<Gesture> LevelDragWorld(const eng::Vec3& pressAt, const eng::Vec3& held,
+                                      const std::vector<eng::Vec3>& targets, float seconds, float nudge = 0);
 // The screen rectangle that the meshes of an object and its active descendants cover; nothing
 // when none of them is in front of the camera.
 std::optional<ScreenRect> ScreenBoundsOf(const eng::GameObject& object);

@@ -5,6 +5,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
+#include "repair/drag_mapping.h"
 #include "steps/gestures.h"
 #include "support/engine_fixture.h"
 
@@ -130,6 +131,35 @@ TEST_F(Eyes, TellWhenTheCameraHasArrivedAndWhenThingsStandStill) {
     EXPECT_FALSE(watch.Still(&anchor));
     EXPECT_FALSE(watch.Still(camera_));  // another object
     EXPECT_FALSE(watch.Still(nullptr));
+}
+
+TEST_F(Eyes, PlanALevelDragThatCarriesTheHeldThingOverItsTargets) {
+    // Looking down along world x, as the sole-drop views do: screen right is world -z.
+    camera_->transform().SetPosition({0, 1.3f, 0});
+    camera_->transform().SetEulerAngles({55, 90, 0});
+    const eng::Camera& camera = *camera_->GetComponent<eng::Camera>();
+    const eng::Vec3 held{0.2f, 1.0f, 0.02f};
+    const std::vector<eng::Vec3> targets{{0.32f, 1.0f, -0.03f}, {0.1f, 1.0f, 0.05f}};
+    for (const float nudge : {0.0f, step_pattern::kLevelNudge}) {
+        SCOPED_TRACE(nudge);
+        const auto drag = autoplay::LevelDragWorld(held, held, targets, 1.0f, nudge);
+        ASSERT_TRUE(drag);
+        // The drag as the input plays it: the grab's depth and offset, the level plane, the nudge.
+        const eng::Vec2 press = drag->events.front().pointer.position;
+        const float depth = glm::distance(camera.transform().Position(), held);
+        const eng::Vec3 grab = camera.ScreenToWorldPoint(eng::Vec3(press, depth)) - held;
+        const auto carried = [&](const eng::Vec2& pixel) {
+            const eng::Vec3 finger = camera.ScreenToWorldPoint(eng::Vec3(pixel, depth)) - grab;
+            if (nudge == 0) return step_pattern::LevelDrag(finger, held.y, std::nullopt);
+            return step_pattern::LevelNudgeDrag(finger, pixel - press, step_pattern::HalfScreen(), held.y, std::nullopt);
+        };
+        EXPECT_LT(glm::distance(carried(press), held), 1e-4f);
+        // On the way it passes over the first target, and it ends over the last.
+        float nearest = 1e9f;
+        for (const auto& e : drag->events) nearest = std::min(nearest, glm::distance(carried(e.pointer.position), targets[0]));
+        EXPECT_LT(nearest, 5e-3f);  // the finger reports once a frame
+        EXPECT_LT(glm::distance(carried(drag->events.back().pointer.position), targets[1]), 1e-3f);
+    }
 }
 
 }  // namespace
