@@ -786,8 +786,9 @@ def derby_model():
     parts = [
         obj("Sole", sole, ["Shoes/LeatherSole"], position=sole_position, euler=[90, 0, 0],
             components=derby_sole_peel(sole_position, heel_front=DERBY.x(0.27))),
+        # Its collider is switched on by the steps that work the leather, so other steps' rays pass.
         obj("Upper", leather, ["Shoes/Leather"], position=leather_middle, layer=21,
-            components=[{"type": "MeshCollider", "mesh": leather}]),
+            components=[{"type": "MeshCollider", "enabled": False, "mesh": leather}]),
         obj("Welt", "Meshes/Derby/Welt", ["Shoes/LeatherDark"]),
         obj("QuarterSeam", seam, ["Shoes/LeatherDark"]),
         obj("Opening", opening, ["Shoes/LeatherDark"], position=[DERBY.x(0.2), DERBY_SOLE_TOP + derby_height(0.2) - 0.001, 0],

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "core/haptic_manager.h"
+#include "platform/physics/collider.h"
 #include "platform/render/particle_system.h"
 #include "platform/ui/widgets.h"
 #include "steps/oldshoe/leather_work.h"
@@ -158,8 +159,10 @@ TEST_F(PaintingStep, ReachingTheTargetMidStrokeFillsTheLeatherAndEndsTheStepOnce
     Frames(10);
     EXPECT_EQ(Count(eng::haptics::Pulse::Success), 1u);
     EXPECT_FLOAT_EQ(MainCamera().fieldOfView, 60);
+    EXPECT_TRUE(Leather().GetComponent<eng::MeshCollider>()->Enabled());
     ASSERT_TRUE(RunUntil([] { return Shoe().seqArrNumb == 1; }, 1.1f));
     EXPECT_TRUE(AllWhite(*LeatherLook().GetTexture(leather_work::kMask)));
+    EXPECT_FALSE(Leather().GetComponent<eng::MeshCollider>()->Enabled()) << "other steps' rays pass the leather";
 }
 
 // A level may list the painting twice: the second run starts from scratch, with a gun of its own.

@@ -6,6 +6,7 @@
 #include "core/haptic_manager.h"
 #include "core/level_manager.h"
 #include "platform/core/reflect.h"
+#include "platform/physics/collider.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/texture.h"
@@ -25,6 +26,10 @@ maleShoeOldRO* RunningOldShoe() {
 eng::Handle<eng::GameObject> FindLeather(eng::Handle<maleShoeOldRO>& shoe) {
     if (!shoe) shoe = RunningOldShoe();
     return shoe ? shoe->leatherObject : eng::Handle<eng::GameObject>();
+}
+
+void TakeRays(eng::GameObject& leather, bool on) {
+    if (auto* collider = leather.GetComponent<eng::MeshCollider>()) collider->SetEnabled(on);
 }
 
 void CompleteLeather(eng::GameObject* leather) {

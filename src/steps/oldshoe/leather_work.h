@@ -36,6 +36,10 @@ void StartFresh(eng::Component& step, eng::Handle<eng::GameObject>& tool, eng::H
     }
 }
 
+// The leather's collider, which only the steps that work the leather switch on: the brushes
+// need it for texture coordinates, other steps' rays must pass.
+void TakeRays(eng::GameObject& leather, bool on);
+
 // The work is done: the whole leather shows it (its mask filled white) and the progress bar goes.
 void CompleteLeather(eng::GameObject* leather);
 

@@ -54,7 +54,15 @@ void paintMSOMechanics::StartMechanics() {
     myState = State::wait;
     leather_work::StartFresh<paintMSOInput>(*this, paintInstrumentObj, _paintTool);
     PatternStep::StartMechanics();
-    if (eng::GameObject* leather = myLeatherObj.Get()) leather_work::Wear(*leather, paintMaterial);
+    if (eng::GameObject* leather = myLeatherObj.Get()) {
+        leather_work::Wear(*leather, paintMaterial);
+        leather_work::TakeRays(*leather, true);
+    }
+}
+
+void paintMSOMechanics::FinishMechanicFunc() {
+    if (eng::GameObject* leather = myLeatherObj.Get()) leather_work::TakeRays(*leather, false);
+    PatternStep::FinishMechanicFunc();
 }
 
 void paintMSOMechanics::FinSelCol(eng::Color col) {

@@ -54,6 +54,7 @@ public:
     void ProgressUpdate(float progress);
     void FinishPaint();
     void SetState(State s);
+    void FinishMechanicFunc();
 
     static void Reflect(eng::TypeBuilder<paintMSOMechanics>& t);
 

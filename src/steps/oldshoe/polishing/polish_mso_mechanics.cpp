@@ -52,6 +52,12 @@ void polishMSOMechanics::StartMechanics() {
     if (eng::Material* own = leather_work::Wear(*leather, polishMaterial); own && painted)
         leather_work::KeepPaintedLook(*own, *painted);
     leather->SetActive(true);
+    leather_work::TakeRays(*leather, true);
+}
+
+void polishMSOMechanics::FinishMechanicFunc() {
+    if (eng::GameObject* leather = myLeatherObj.Get()) leather_work::TakeRays(*leather, false);
+    PatternStep::FinishMechanicFunc();
 }
 
 void polishMSOMechanics::ProgressUpdate(float progress) { leather_work::ShowProgress(progress); }

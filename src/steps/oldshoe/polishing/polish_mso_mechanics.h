@@ -48,6 +48,7 @@ public:
     void ProgressUpdate(float progress);
     void FinishPolish();
     void SetState(State s);
+    void FinishMechanicFunc();
 
     const eng::GameObject* Leather() const { return myLeatherObj.Get(); }
 
