@@ -8,13 +8,13 @@
 #include "platform/render/particle_system.h"
 #include "platform/ui/widgets.h"
 #include "steps/oldshoe/leather_work.h"
+#include "steps/oldshoe_leather_fixture.h"
 #include "steps/oldshoe/painting/paint_mso_input.h"
 #include "steps/oldshoe/painting/paint_mso_mechanics.h"
 #include "steps/oldshoe/polishing/polish_mso_mechanics.h"
 #include "tools/brushes/paint_tool.h"
 #include "ui/color_selection_ui.h"
 #include "ui/pages.h"
-#include "steps/oldshoe_leather_fixture.h"
 
 namespace {
 
@@ -36,12 +36,10 @@ protected:
     static void TapWidget(const eng::GameObject& widget) {
         const Vec2 at = widget.GetComponent<eng::RectTransform>()->ScreenRect().Center();
         Press(at);
-        Frames(1);
-        Lift(at);
-        Frames(1);
+        Release(at);
     }
     static void ChooseColour(size_t swatch) {
-        ASSERT_TRUE(RunUntil([] { return Step().myState == State::chooseColor; }));
+        ASSERT_TRUE(FramesUntil([] { return Step().myState == State::chooseColor; }, 10));
         Frames(1);
         TapWidget(Panel().allRamkasImages.at(swatch)->gameObject());
         for (const eng::Button* button : Panel().gameObject().GetComponentsInChildren<eng::Button>())
@@ -53,16 +51,15 @@ protected:
 };
 
 TEST_F(PaintingStep, TheColourIsChosenBeforeTheCameraComesClose) {
-    ASSERT_TRUE(RunUntil([] { return Step().myState == State::chooseColor; }));
+    ASSERT_TRUE(FramesUntil([] { return Step().myState == State::chooseColor; }, 10));
     EXPECT_TRUE(Panel().gameObject().ActiveInHierarchy());
     const eng::Vec3 overview = MainCamera().transform().Position();
     // The player may take their time; a drag over the shoe meanwhile paints nothing.
     Press(OnScreen(Leather().transform().Position()));
     Frames(30);
-    Move(OnScreen(Leather().transform().Position()) + Vec2(200, 0));
+    MoveTo(OnScreen(Leather().transform().Position()) + Vec2(200, 0));
     Frames(90);
-    Lift(OnScreen(Leather().transform().Position()));
-    Frames(1);
+    Release(OnScreen(Leather().transform().Position()));
     EXPECT_EQ(Step().myState, State::chooseColor);
     EXPECT_EQ(MainCamera().transform().Position(), overview);
     EXPECT_FLOAT_EQ(MainCamera().fieldOfView, 60);
@@ -78,7 +75,7 @@ TEST_F(PaintingStep, TheColourIsChosenBeforeTheCameraComesClose) {
     EXPECT_EQ(Step().myState, State::chooseColor);
     EXPECT_EQ(Gun(), nullptr);
     EXPECT_LT(MainCamera().fieldOfView, 60);
-    ASSERT_TRUE(RunUntil(Spraying, 1));
+    ASSERT_TRUE(FramesUntil(Spraying, 1));
     EXPECT_NE(Gun(), nullptr);
     EXPECT_FLOAT_EQ(MainCamera().fieldOfView, 50);
     EXPECT_LT(glm::distance(MainCamera().transform().Position(), Step().cameraMechanicsRef->transform().Position()), 1e-3f);
@@ -87,7 +84,7 @@ TEST_F(PaintingStep, TheColourIsChosenBeforeTheCameraComesClose) {
 TEST_F(PaintingStep, TheChosenColourShowsOnTheGunItsMistAndTheLeather) {
     const eng::Color untouchedCup = eng::Load<eng::Material>("Materials/Tools/GunPaint")->color();
     ChooseColour(1);
-    ASSERT_TRUE(RunUntil(Spraying));
+    ASSERT_TRUE(FramesUntil(Spraying, 10));
     const eng::Color chosen = Step().colorsToSelect[1];
     auto* model = Brush().meshObj->GetComponent<eng::MeshRenderer>();
     EXPECT_EQ(model->DrawnMaterial(paintTool::kPaintSlot)->GetColor("_Color"), chosen);
@@ -103,27 +100,23 @@ TEST_F(PaintingStep, AFingerDownBeforePaintingBeginsSpraysOnlyFromANewPress) {
     ChooseColour(0);
     const Vec2 held{540, 700};
     Press(held);  // during the approach
-    ASSERT_TRUE(RunUntil(Spraying));
+    ASSERT_TRUE(FramesUntil(Spraying, 10));
     const eng::Vec3 start = Gun()->transform().Position();
     for (int i = 1; i <= 20; ++i) {
-        Move(held + Vec2(10.0f * i, 5.0f * i));
-        Frames(1);
+        MoveTo(held + Vec2(10.0f * i, 5.0f * i));
     }
     EXPECT_EQ(Gun()->transform().Position(), start);
     EXPECT_FALSE(Brush().IsPressed());
     EXPECT_FALSE(hapticManager::Instance->longHaptic);
     EXPECT_EQ(Brush().WorkPixels(), 0);
 
-    Lift(held + Vec2(200, 100));
-    Frames(1);
+    Release(held + Vec2(200, 100));
     const Vec2 grip = OnScreen(start);
     Press(grip);
-    Frames(1);
     EXPECT_TRUE(Brush().IsPressed());
     EXPECT_TRUE(hapticManager::Instance->longHaptic);
     for (int i = 1; i <= 20; ++i) {
-        Move(grip + Vec2(-12.0f * i, 0));
-        Frames(1);
+        MoveTo(grip + Vec2(-12.0f * i, 0));
     }
     EXPECT_NE(Gun()->transform().Position(), start);
     EXPECT_GT(Brush().WorkPixels(), 0);
@@ -133,35 +126,34 @@ TEST_F(PaintingStep, AFingerDownBeforePaintingBeginsSpraysOnlyFromANewPress) {
 TEST_F(PaintingStep, ReachingTheTargetMidStrokeFillsTheLeatherAndEndsTheStepOnce) {
     Step().winPercent = 0.002f;  // a few hundred pixels: the first pass reaches it
     ChooseColour(0);
-    ASSERT_TRUE(RunUntil(Spraying));
+    ASSERT_TRUE(FramesUntil(Spraying, 10));
     const std::shared_ptr<eng::Texture> authoredMask = Step().paintMaterial->GetTexture(leather_work::kMask);
     paintTool& gun = Brush();
     const Vec2 grip = OnScreen(Gun()->transform().Position());
     Press(grip);
-    Frames(1);
 
     EXPECT_EQ(Step().myState, State::win);
     EXPECT_FALSE(uiManager::Instance->progressBarObj->ActiveInHierarchy());
     EXPECT_FALSE(hapticManager::Instance->longHaptic);
-    EXPECT_EQ(Count(eng::haptics::Pulse::Success), 1u);
+    EXPECT_EQ(Pulses(eng::haptics::Pulse::Success), 1);
     EXPECT_FALSE(gun.IsPressed()) << "the spray stops at once, the finger still down";
     EXPECT_TRUE(gun.IsMovingOut());
     const std::shared_ptr<eng::Texture>& shown = LeatherLook().GetTexture(leather_work::kMask);
     EXPECT_EQ(shown, gun.WorkingCopy());
-    EXPECT_TRUE(AllWhite(*shown));
-    EXPECT_TRUE(AllBlack(*authoredMask)) << "the material's own mask is never written";
+    EXPECT_TRUE(All(*shown, 255));
+    EXPECT_TRUE(All(*authoredMask, 0)) << "the material's own mask is never written";
     EXPECT_EQ(LeatherLook().GetColor("_ColorB"), Step().colorsToSelect[0]);
 
     // The stroke goes on and the finger lifts: nothing more happens.
-    Move(grip + Vec2(-150, 0));
+    MoveTo(grip + Vec2(-150, 0));
     Frames(10);
-    Lift(grip + Vec2(-150, 0));
+    Release(grip + Vec2(-150, 0));
     Frames(10);
-    EXPECT_EQ(Count(eng::haptics::Pulse::Success), 1u);
+    EXPECT_EQ(Pulses(eng::haptics::Pulse::Success), 1);
     EXPECT_FLOAT_EQ(MainCamera().fieldOfView, 60);
     EXPECT_TRUE(Leather().GetComponent<eng::MeshCollider>()->Enabled());
-    ASSERT_TRUE(RunUntil([] { return Shoe().seqArrNumb == 1; }, 1.1f));
-    EXPECT_TRUE(AllWhite(*LeatherLook().GetTexture(leather_work::kMask)));
+    ASSERT_TRUE(FramesUntil([] { return Shoe().seqArrNumb == 1; }, 1.1f));
+    EXPECT_TRUE(All(*LeatherLook().GetTexture(leather_work::kMask), 255));
     EXPECT_FALSE(Leather().GetComponent<eng::MeshCollider>()->Enabled()) << "other steps' rays pass the leather";
 }
 
@@ -173,14 +165,13 @@ TEST_F(PaintingStep, ListedTwiceItPaintsTwiceWithANewGun) {
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
         ChooseColour(static_cast<size_t>(run));
-        ASSERT_TRUE(RunUntil(Spraying));
+        ASSERT_TRUE(FramesUntil(Spraying, 10));
         EXPECT_NE(Gun(), first);
         EXPECT_FALSE(Input().pressed) << "the finger held at the last finish is no grab";
         first = Gun();
         Press(OnScreen(Gun()->transform().Position()));  // held through the finish into the next run
-        Frames(1);
         ASSERT_EQ(Step().myState, State::win);
-        ASSERT_TRUE(RunUntil([run] { return Shoe().seqArrNumb == run + 1; }, 1.1f));
+        ASSERT_TRUE(FramesUntil([run] { return Shoe().seqArrNumb == run + 1; }, 1.1f));
     }
 }
 

@@ -6,9 +6,9 @@
 #include "core/haptic_manager.h"
 #include "platform/physics/physics.h"
 #include "steps/oldshoe/leather_work.h"
+#include "steps/oldshoe_leather_fixture.h"
 #include "steps/oldshoe/painting/paint_mso_mechanics.h"
 #include "steps/oldshoe/polishing/polish_mso_mechanics.h"
-#include "steps/oldshoe_leather_fixture.h"
 #include "tools/brushes/polish_tool.h"
 #include "ui/color_selection_ui.h"
 #include "ui/pages.h"
@@ -30,7 +30,7 @@ protected:
 
 TEST_F(PolishingStep, PolishBuildsUpWhereThePolisherStaysInWholeSteps) {
     Play({Step::polishing});
-    ASSERT_TRUE(RunUntil(Working));
+    ASSERT_TRUE(FramesUntil(Working, 10));
     // The pixel under the polisher's nose, where its rings are centred.
     const eng::Transform& nose = Polisher()->transform();
     eng::physics::RaycastHit hit;
@@ -41,8 +41,7 @@ TEST_F(PolishingStep, PolishBuildsUpWhereThePolisherStaysInWholeSteps) {
     const int cy = static_cast<int>(hit.textureCoord.y * static_cast<float>(copy.Height()));
     const int rim = static_cast<int>(Brush().radiusCast) - 1;  // only the outer ring's first sample lands here
 
-    Press(Grip());
-    Frames(1);  // the press and the first pass in one frame
+    Press(Grip());  // the press and the first pass in one frame
     EXPECT_EQ(copy.GetPixel8(cx, cy).r, 255) << "every sample of the inner ring falls on the centre";
     // 6 per second for 1/60 s is 25.5/255 a sample, stored as a whole 26.
     EXPECT_EQ(copy.GetPixel8(cx + rim, cy).r, 26);
@@ -60,9 +59,9 @@ TEST_F(PolishingStep, PolishBuildsUpWhereThePolisherStaysInWholeSteps) {
 TEST_F(PolishingStep, AFingerHeldFromBeforeMovesThePolisherWithoutPolishing) {
     Play({Step::polishing});
     Press({540, 300});  // during the shoe's placement
-    ASSERT_TRUE(RunUntil(Working));
+    ASSERT_TRUE(FramesUntil(Working, 10));
     const eng::Vec3 start = Polishing().startInstrPos;
-    Move({560, 320});
+    MoveTo({560, 320});
     Frames(2);
     // With no grab of its own the finger's point is the camera itself, within the window and limits.
     const eng::Vec3 at = Polisher()->transform().Position();
@@ -72,12 +71,10 @@ TEST_F(PolishingStep, AFingerHeldFromBeforeMovesThePolisherWithoutPolishing) {
     EXPECT_LE(at.z, Polishing().xMax + 1e-5f);
     EXPECT_FALSE(Brush().IsPressed());
     EXPECT_EQ(Brush().WorkPixels(), 0);
-    EXPECT_TRUE(AllBlack(*Brush().WorkingCopy()));
+    EXPECT_TRUE(All(*Brush().WorkingCopy(), 0));
 
-    Lift({560, 320});
-    Frames(1);
+    Release({560, 320});
     Press(Grip());
-    Frames(1);
     EXPECT_TRUE(Brush().IsPressed());
     EXPECT_TRUE(hapticManager::Instance->longHaptic);
 }
@@ -85,22 +82,22 @@ TEST_F(PolishingStep, AFingerHeldFromBeforeMovesThePolisherWithoutPolishing) {
 TEST_F(PolishingStep, TheFinishLeavesThePolisherWorkingUntilItIsGone) {
     Play({Step::polishing});
     Polishing().winPercent = 0.002f;
-    ASSERT_TRUE(RunUntil(Working));
+    ASSERT_TRUE(FramesUntil(Working, 10));
     const std::shared_ptr<eng::Texture> authoredMask = Polishing().polishMaterial->GetTexture(leather_work::kMask);
     polishTool& polisher = Brush();
     Press(Grip());
-    ASSERT_TRUE(RunUntil([] { return Polishing().myState == State::win; }, 1));
+    ASSERT_TRUE(FramesUntil([] { return Polishing().myState == State::win; }, 1));
 
     EXPECT_FALSE(uiManager::Instance->progressBarObj->ActiveInHierarchy());
     EXPECT_FALSE(hapticManager::Instance->longHaptic);
-    EXPECT_EQ(Count(eng::haptics::Pulse::Success), 1u);
+    EXPECT_EQ(Pulses(eng::haptics::Pulse::Success), 1);
     EXPECT_TRUE(polisher.IsMovingOut());
     EXPECT_TRUE(polisher.IsPressed()) << "not released: it slides out still going";
-    EXPECT_TRUE(AllWhite(*LeatherLook().GetTexture(leather_work::kMask)));
-    EXPECT_TRUE(AllBlack(*authoredMask));
-    Lift(Grip());
-    ASSERT_TRUE(RunUntil([] { return Shoe().seqArrNumb == 1; }, 1.1f));
-    EXPECT_EQ(Count(eng::haptics::Pulse::Success), 1u);
+    EXPECT_TRUE(All(*LeatherLook().GetTexture(leather_work::kMask), 255));
+    EXPECT_TRUE(All(*authoredMask, 0));
+    Release(Grip());
+    ASSERT_TRUE(FramesUntil([] { return Shoe().seqArrNumb == 1; }, 1.1f));
+    EXPECT_EQ(Pulses(eng::haptics::Pulse::Success), 1);
     EXPECT_FLOAT_EQ(MainCamera().fieldOfView, 60);
 }
 
@@ -109,15 +106,14 @@ TEST_F(PolishingStep, APaintedLeatherKeepsItsColourUnderThePolish) {
     Play({Step::painting, Step::polishing});
     auto& painting = *Shoe().gameObject().GetComponentInChildren<paintMSOMechanics>();
     painting.winPercent = 0.002f;
-    ASSERT_TRUE(RunUntil([&] { return painting.myState == paintMSOMechanics::State::chooseColor; }));
+    ASSERT_TRUE(FramesUntil([&] { return painting.myState == paintMSOMechanics::State::chooseColor; }, 10));
     colorSelectionUI& panel = *uiManager::Instance->_colorSelectionUi;
     panel.PressColor2();
     panel.PressNextButton();
-    ASSERT_TRUE(RunUntil([&] { return painting.myState == paintMSOMechanics::State::paint; }));
+    ASSERT_TRUE(FramesUntil([&] { return painting.myState == paintMSOMechanics::State::paint; }, 10));
     Press(OnScreen(painting.paintInstrumentObj->transform().Position()));
-    Frames(1);
-    Lift({0, 0});
-    ASSERT_TRUE(RunUntil([] { return Shoe().seqArrNumb == 1; }, 2));
+    Release({0, 0});
+    ASSERT_TRUE(FramesUntil([] { return Shoe().seqArrNumb == 1; }, 2));
 
     const eng::Color blue = painting.colorsToSelect[1];
     EXPECT_EQ(LeatherLook().shader, Polishing().polishMaterial->shader);
