@@ -633,13 +633,136 @@ def sneaker_model():
     return group("Model", parts), route
 
 
+# The derby's leather is painted and polished through a mask, so its texture coordinates are metric:
+# one unit is LEATHER_UV_METRES on the surface in both directions, and a round brush stamp leaves a
+# round mark. The band runs around the outline with the hidden strip under the foot squeezed, the two
+# end caps have cells of their own beside it.
+LEATHER_UV_METRES = 0.33
+LEATHER_HIDDEN_SQUEEZE = 0.15
+
+
+def derby_leather_mesh(sections=24, samples=40):
+    def sub(a, b):
+        return [x - y for x, y in zip(a, b)]
+
+    def dot(a, b):
+        return sum(x * y for x, y in zip(a, b))
+
+    def cross(a, b):
+        return [a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]]
+
+    def unit(v):
+        length = math.sqrt(dot(v, v)) or 1.0
+        return [x / length for x in v]
+
+    base = DERBY_SOLE_TOP - 0.003
+    rows = []  # per section: (centre x, width, height, outline points from the bottom centre, weights)
+    for i in range(sections + 1):
+        s = i / sections
+        w = max(0.006, 2 * DERBY.hw(min(max(s, 0.015), 0.985)) * 0.95)
+        h = max(0.006, derby_height(s) + 0.003)
+        ring = rounded_rect(w, h, 0.006, min(w / 2, h) * 0.7)
+        ring = [[0.0, -h / 2]] + ring + [[0.0, -h / 2]]
+        bottom = lambda a, b: abs(a[1] + h / 2) < 1e-9 and abs(b[1] + h / 2) < 1e-9
+        lengths = [math.dist(a, b) * (LEATHER_HIDDEN_SQUEEZE if bottom(a, b) else 1) for a, b in zip(ring, ring[1:])]
+        total = sum(lengths)
+        # Evenly spaced by the squeezed arc length, so the hidden strip takes few points.
+        points, arcs, k, walked = [], [], 0, 0.0
+        for j in range(samples + 1):
+            target = total * j / samples
+            while k < len(lengths) - 1 and walked + lengths[k] < target:
+                walked += lengths[k]
+                k += 1
+            t = 0 if lengths[k] == 0 else min(1.0, (target - walked) / lengths[k])
+            points.append([lerp(ring[k][0], ring[k + 1][0], t), lerp(ring[k][1], ring[k + 1][1], t)])
+            arcs.append(target)
+        rows.append((DERBY.x(s), w, h, points, arcs, total))
+
+    def at(i, j):
+        x, w, h, points, _, _ = rows[i]
+        ox, oy = points[j]
+        return [x, base + h / 2 + oy, -ox]
+
+    vertices, uv, normals, triangles = [], [], [], []
+    along = [0.0] * (samples + 1)
+    for i in range(sections + 1):
+        if i:
+            along = [along[j] + math.dist(at(i, j), at(i - 1, j)) for j in range(samples + 1)]
+        total = rows[i][5]
+        for j in range(samples + 1):
+            p = at(i, j)
+            du = sub(at(i, (j + 1) % samples), at(i, (j - 1) % samples))
+            dv = sub(at(min(i + 1, sections), j), at(max(i - 1, 0), j))
+            ox, oy = rows[i][3][j]
+            outward = [0, oy, -ox]
+            n = cross(du, dv)
+            if dot(n, outward) < 0:
+                n = [-c for c in n]
+            vertices.append(p)
+            normals.append(unit(n))
+            uv.append([0.5 + (rows[i][4][j] - total / 2) / LEATHER_UV_METRES, 0.02 + along[j] / LEATHER_UV_METRES])
+    cols = samples + 1
+
+    def face(a, b, c, outward):
+        if dot(cross(sub(vertices[b], vertices[a]), sub(vertices[c], vertices[a])), outward) < 0:
+            b, c = c, b
+        triangles.extend([a, b, c])
+
+    for i in range(sections):
+        for j in range(samples):
+            a, b, c, d = i * cols + j, i * cols + j + 1, (i + 1) * cols + j + 1, (i + 1) * cols + j
+            out = normals[a]
+            face(a, b, c, out)
+            face(a, c, d, out)
+    band_u_min = min(u for u, _ in uv)
+    # The caps: a fan over each end's outline, in its own cell left of the band.
+    for i, direction, corner in ((0, -1, [0.015, 0.02]), (sections, 1, [0.015, 0.9])):
+        _, w, h, points, _, _ = rows[i]
+        centre = len(vertices)
+        cx = rows[i][0]
+        vertices.append([cx, base + h / 2, 0.0])
+        normals.append([direction, 0.0, 0.0])
+        uv.append([corner[0] + (w / 2) / LEATHER_UV_METRES, corner[1] + (h / 2) / LEATHER_UV_METRES])
+        for j in range(samples):
+            ox, oy = points[j]
+            vertices.append(at(i, j))
+            normals.append([direction, 0.0, 0.0])
+            uv.append([corner[0] + (ox + w / 2) / LEATHER_UV_METRES, corner[1] + (oy + h / 2) / LEATHER_UV_METRES])
+        for j in range(samples):
+            face(centre, centre + 1 + j, centre + 1 + (j + 1) % samples, [direction, 0, 0])
+        assert corner[0] + w / LEATHER_UV_METRES < band_u_min, "a cap overlaps the band"
+    assert all(0 < u < 1 and 0 < v < 1 for u, v in uv), "the leather leaves the texture"
+    # The object stands in the leather's middle (the tools aim at it), the mesh around it.
+    middle = (min(p[1] for p in vertices) + max(p[1] for p in vertices)) / 2
+    vertices = [[x, y - middle, z] for x, y, z in vertices]
+    return mesh("Derby/Upper", vertices=vertices, triangles=triangles, uv=uv, normals=normals), [0, middle, 0]
+
+
+def derby_quarter_seam(radius=0.0022, sides=8):
+    """The quarter's edge as a thin raised seam round the heel: the leather under it stays on show."""
+    base = DERBY_SOLE_TOP - 0.003
+
+    def side(s):
+        w = max(0.006, 2 * DERBY.hw(min(max(s, 0.015), 0.985)) * 0.95)
+        # Along the heel at the quarter's height, then down to the welt at its front end.
+        y = DERBY_SOLE_TOP - 0.002 + derby_height(s) * lerp(0.7, 0.18, min(1.0, max(0.0, (s - 0.3) / 0.15)))
+        return DERBY.x(s), y, w / 2 + radius * 0.6
+
+    steps = [0.45 - 0.45 * i / 14 for i in range(15)]
+    x0, y0, z0 = side(0.0)
+    back = [[x0 - radius * 0.6, y0, z0 * k / 4] for k in range(3, -4, -1)]
+    centres = [[x, y, z] for x, y, z in (side(s) for s in steps)] + back + \
+              [[x, y, -z] for x, y, z in (side(s) for s in reversed(steps))]
+    ring = [[radius * math.cos(2 * math.pi * k / sides), radius * math.sin(2 * math.pi * k / sides)] for k in range(sides)]
+    return mesh("Derby/QuarterSeam", builder="loft", sections=[{"center": c, "outline": ring} for c in centres],
+                samples=sides, capped=True)
+
+
 def derby_model():
-    mesh("Derby/Upper", **DERBY.loft(0, 1, DERBY_SOLE_TOP - 0.003, 0.95, lambda s: derby_height(s) + 0.003, count=16,
-                                     top_round=0.7))
+    leather, leather_middle = derby_leather_mesh()
     mesh("Derby/Welt", **DERBY.loft(0.0, 1, DERBY_SOLE_TOP - 0.003, 0.96, lambda s: min(0.012, derby_height(s)),
                                     count=16, pad=0.004, top_round=0.2))
-    mesh("Derby/Quarter", **DERBY.loft(0.0, 0.42, DERBY_SOLE_TOP - 0.002, 0.95,
-                                       lambda s: derby_height(s) * 0.7, count=8, pad=0.008, top_round=0.05))
+    seam = derby_quarter_seam()
     sole = footprint_mesh("Derby/Sole", DERBY, DERBY_SOLE, 0.003)
     new_sole = footprint_mesh("Derby/SoleNew", DERBY, DERBY_SOLE + 0.001, 0.003, scale=1.012)
     # The heel block: the back of the footprint, its front cut straight.
@@ -663,9 +786,11 @@ def derby_model():
     parts = [
         obj("Sole", sole, ["Shoes/LeatherSole"], position=sole_position, euler=[90, 0, 0],
             components=derby_sole_peel(sole_position, heel_front=DERBY.x(0.27))),
-        obj("Upper", "Meshes/Derby/Upper", ["Shoes/Leather"]),
+        # Its collider is switched on by the steps that work the leather, so other steps' rays pass.
+        obj("Upper", leather, ["Shoes/Leather"], position=leather_middle, layer=21,
+            components=[{"type": "MeshCollider", "enabled": False, "mesh": leather}]),
         obj("Welt", "Meshes/Derby/Welt", ["Shoes/LeatherDark"]),
-        obj("Quarter", "Meshes/Derby/Quarter", ["Shoes/Leather"]),
+        obj("QuarterSeam", seam, ["Shoes/LeatherDark"]),
         obj("Opening", opening, ["Shoes/LeatherDark"], position=[DERBY.x(0.2), DERBY_SOLE_TOP + derby_height(0.2) - 0.001, 0],
             euler=[0, 0, -3], scale=[0.1, 0.005, 0.058]),
         group("Heel", [obj("Block", heel, ["Shoes/HeelOld"], euler=[90, 0, 0])] + [group("Nails", nails)],

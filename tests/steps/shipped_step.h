@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 #include "core/level_data.h"
 #include "core/level_manager.h"
@@ -28,9 +29,14 @@ protected:
     // The day of this level starts: the shoe is handed its steps and the first one begins.
     void Play(const char* level) {
         eng::assets::SetRoot(COBBLER_SOURCE_ASSETS);
+        Play(eng::Load<levelSO>(level));
+    }
+    // The same with a level made in the test (a shipped one with other steps, say).
+    void Play(std::shared_ptr<levelSO> level) {
+        eng::assets::SetRoot(COBBLER_SOURCE_ASSETS);
         eng::haptics::SetBackend(eng::haptics::Backend::Recorder);
         eng::haptics::ClearRecorded();
-        levelManager::PlayOnly(eng::Load<levelSO>(level));
+        levelManager::PlayOnly(std::move(level));
         eng::Engine::Get().LoadSceneNow("Game");
         Frames(1);
         uiManager::Instance->PressStartButton();

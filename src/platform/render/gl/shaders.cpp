@@ -83,10 +83,17 @@ void main() {
     vec3 toViewer = normalize(uCameraPosition - vWorldPosition);
     vec3 color = Lit(look.rgb, n, toViewer);
 #ifdef SHINE
-    // Where the mask is set the surface is polished: a tight highlight of the key light.
-    vec3 halfway = normalize(uKeyDirection + toViewer);
-    float highlight = pow(max(dot(n, halfway), 0.0), mix(8.0, 96.0, uGlossiness));
-    color += uKeyColor * highlight * mask * uShine;
+    // Where the mask is set the surface is polished: tight highlights of both lights, and a clear
+    // coat that mirrors a soft room (a bright window band above, the warm floor below), strongest
+    // at grazing angles, so the gloss follows the surface's curves rather than lightening it evenly.
+    float power = mix(8.0, 96.0, uGlossiness);
+    float highlight = pow(max(dot(n, normalize(uKeyDirection + toViewer)), 0.0), power);
+    float fillHighlight = pow(max(dot(n, normalize(uFillDirection + toViewer)), 0.0), power);
+    vec3 mirrored = reflect(-toViewer, n);
+    float window = smoothstep(0.35, 0.6, mirrored.y) * (1.0 - smoothstep(0.8, 0.95, mirrored.y));
+    vec3 room = mix(uAmbientGround * 0.5, uAmbientSky, smoothstep(-0.3, 0.5, mirrored.y)) + uKeyColor * window;
+    float fresnel = 0.08 + 0.92 * pow(1.0 - clamp(dot(n, toViewer), 0.0, 1.0), 4.0);
+    color += (uKeyColor * highlight + uFillColor * fillHighlight + room * fresnel * uGlossiness) * mask * uShine;
 #endif
 #ifdef GLOSS
     // A wet surface: a tight glint and a broad sheen of the key light, a glint of the fill, and
