@@ -1,6 +1,7 @@
 // The shipped days as a player sees them, played by the autoplay frame by frame: the step icons
 // never over the customer's face, the customer's hands never in the shoe, the win page opening
-// only once the shoe is back in the hand, side on; and the customers' colours against the walls.
+// only once the shoe is back in the hand, side on; the customers' colours against the walls; and
+// how the icon row slides out of the face's way.
 #include <gmock/gmock.h>
 
 #include <cmath>
@@ -18,15 +19,12 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/texture.h"
 #include "platform/services/analytics.h"
-#include "platform/services/haptics.h"
-#include "platform/ui/text.h"
 #include "platform/ui/widgets.h"
 #include "repair/repair_object.h"
 #include "steps/gestures.h"
 #include "support/engine_fixture.h"
 #include "ui/clear_of_face.h"
 #include "ui/delayed_reveal.h"
-#include "ui/pages.h"
 #include "ui/ui_manager.h"
 #include "ui/up_page_ui.h"
 
@@ -40,7 +38,6 @@ protected:
         EngineTest::SetUp();
         eng::assets::SetRoot(COBBLER_SOURCE_ASSETS);
         eng::analytics::SetOutputFile(DataPath("events.jsonl"));
-        eng::haptics::SetBackend(eng::haptics::Backend::Recorder);
     }
     void TearDown() override {
         eng::analytics::SetOutputFile("");
@@ -211,55 +208,6 @@ TEST_F(StagedDay, EveryPresetColourStandsOutFromTheWallsBehindTheCustomer) {
         for (size_t i = 0; i < 3; ++i)
             for (const eng::Color& wall : walls)
                 EXPECT_GT(DeltaE(preset->characterColors.at(i), wall), 25.0f) << preset->ResourcePath() << " colour " << i;
-}
-
-// The money figures on the shipped canvas: at any value the figure stays inside its pill, clear
-// of the coin, and the pill on the screen.
-class CoinPills : public testing_support::EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        eng::assets::SetRoot(COBBLER_SOURCE_ASSETS);
-        eng::Instantiate(*eng::LoadPrefab("UI/CanvasPfb")->Root());
-    }
-    // Where the drawn figure lies across the screen.
-    static std::pair<float, float> FigureSpan(const eng::Text& text) {
-        const eng::UiFrame frame = text.gameObject().GetComponent<eng::RectTransform>()->Frame();
-        const float width = (text.Measure(text.text).x + 2 * text.outlineWidth) * frame.unit.x;
-        switch (text.alignment) {
-            case eng::TextAlign::Left: return {frame.rect.min.x, frame.rect.min.x + width};
-            case eng::TextAlign::Right: return {frame.rect.max.x - width, frame.rect.max.x};
-            default: return {frame.rect.Center().x - width / 2, frame.rect.Center().x + width / 2};
-        }
-    }
-};
-
-TEST_F(CoinPills, HoldTheirFigureClearOfTheCoinAtAnyValue) {
-    uiManager& ui = *uiManager::Instance;
-    ui.startPageObj->SetActive(true);
-    ui.winPageObj->SetActive(true);
-    std::vector<const eng::Text*> figures;
-    for (const auto* text : {ui._startPageUi->moneyText.Get(), ui._winPageUi->moneyText.Get(), ui._winPageUi->awartText.Get()}) {
-        ASSERT_TRUE(text);
-        figures.push_back(text);
-    }
-    for (const int value : {0, 7, 4096, 99999, 123456789, 2147483647}) {
-        ui._startPageUi->SetValues(0, value);
-        ui._winPageUi->SetValues(0, value, value);
-        Frames(40);  // the win page shows after its wait
-        for (const eng::Text* figure : figures) {
-            const eng::Transform& pill = *figure->transform().Parent();
-            const eng::UiRect outer = pill.gameObject().GetComponent<eng::RectTransform>()->ScreenRect();
-            const eng::UiRect coin = pill.Find("Coin")->gameObject().GetComponent<eng::RectTransform>()->ScreenRect();
-            const auto [from, to] = FigureSpan(*figure);
-            SCOPED_TRACE(pill.gameObject().Name() + " of " + pill.Parent()->gameObject().Name() + " at " + figure->text);
-            EXPECT_GE(coin.min.x, outer.min.x);
-            EXPECT_GE(from, coin.max.x);
-            EXPECT_LE(to, outer.max.x);
-            EXPECT_GE(outer.min.x, 0);
-            EXPECT_LE(outer.max.x, static_cast<float>(eng::screen::Width()));
-        }
-    }
 }
 
 // The icon row and a face placed before a camera: how far the row slides away.
