@@ -655,9 +655,9 @@ def write_clips(kind, ts):
         still(2.0, [1, 1, 1])))
     # The repaired shoe comes back: the hand rises to meet it from the side, after the shoe's
     # flight of half a second, so it comes up under the sole rather than through it; then a
-    # pleased nod, and breathing, held as it was brought.
+    # pleased nod, and breathing, held as it was brought, for longer than anyone reads the page.
     rise, nods = 0.55, [0.75, 1.05, 1.35, 1.65]
-    breaths = [1.65 + 1.0 * i for i in range(4)]
+    breaths = [1.65 + 1.0 * i for i in range(31)]
     write("Clips/%sPleased" % kind, clip(
         breaths[-1],
         still(breaths[-1], [0, 0, 0]),
