@@ -62,7 +62,15 @@ void clearOfFace::Update() {
     auto* rect = gameObject().GetComponent<eng::RectTransform>();
     if (!rect) return;
     const std::optional<eng::UiRect> row = RowAtHome();
-    const std::optional<eng::UiRect> face = FaceOnScreen();
+    const std::optional<eng::UiRect> seen = FaceOnScreen();
+    std::optional<eng::UiRect> face = seen;
+    if (seen && lastFace_) {
+        const eng::Vec2 moved = seen->Center() - lastFace_->Center();
+        const eng::Vec2 grown = (seen->Size() - lastFace_->Size()) * 0.5f;
+        face->min = glm::min(seen->min, seen->min + moved - glm::max(grown, eng::Vec2(0)));
+        face->max = glm::max(seen->max, seen->max + moved + glm::max(grown, eng::Vec2(0)));
+    }
+    lastFace_ = seen;
     const float scale = eng::ui::CanvasScale();
     retreat_ = 0;
     float travel = 0;

@@ -3,7 +3,9 @@
 // to the row's own place on the screen, the further the row slides up, until, with the face
 // touching that place, it is wholly above the top edge; it slides back as the face moves down
 // again, and is back in its place, under the face, as soon as the face has risen past it.
-// The face is a sphere of `faceRadius` around the object at `facePath` under the customer.
+// The face is a sphere of `faceRadius` around the object at `facePath` under the customer. The
+// row is placed before the camera moves in the frame, so it reckons with where the face will be
+// drawn too: as far on again as it moved since the last frame.
 #include <optional>
 #include <string>
 
@@ -32,5 +34,6 @@ private:
     // The screen rectangle the row's active children cover at the row's own place.
     std::optional<eng::UiRect> RowAtHome() const;
     eng::Vec2 home_{0};
+    std::optional<eng::UiRect> lastFace_;
     float retreat_ = 0;
 };

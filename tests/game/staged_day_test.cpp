@@ -241,17 +241,24 @@ protected:
 
 TEST_F(IconRow, SlidesUpAsTheFaceComesUnderItAndStaysForAFaceBesideAboveOrBehind) {
     // The face's radius on the screen at 2 m: 0.2 m, 1920 px over 2 tan 30 * 2 m, about 166 px.
-    // The row's own place spans y 1690..1860 and x 240..840 (its one icon 440..640).
-    struct Case { const char* face; eng::Vec2 at; float depth; float retreat; };
+    // The row's own place spans y 1690..1860 and x 240..840 (its one icon 440..640). The face is
+    // seen where it was the frame before, then where it is.
+    const eng::Vec2 under(0, 1780 - 960), withinMargin(0, 1690 - 960 - 166 - 50), farBelow(0, -400);
+    struct Case { const char* face; eng::Vec2 from, at; float depth; float retreat; };
     const Case cases[] = {
-        {"far below", {0, 0}, 2, 0},
-        {"within the margin below", {0, 1690 - 960 - 166 - 50}, 2, 0.5f},
-        {"under the row", {0, 1780 - 960}, 2, 1},
-        {"beside, level with it", {440 + 166, 1780 - 960}, 2, 0},
-        {"above its place, rising off the screen", {0, 1860 + 60 + 166 - 960}, 2, 0},
-        {"behind the camera", {0, 1780 - 960}, -2, 0},
+        {"far below", {0, 0}, {0, 0}, 2, 0},
+        {"within the margin below", withinMargin, withinMargin, 2, 0.5f},
+        {"under the row", under, under, 2, 1},
+        {"beside, level with it", {440 + 166, 1780 - 960}, {440 + 166, 1780 - 960}, 2, 0},
+        {"above its place, rising off the screen", {0, 2090 - 960}, {0, 2100 - 960}, 2, 0},
+        {"behind the camera", under, under, -2, 0},
+        // Drawn after the camera has moved on once more: as far again as in the last frame.
+        {"rushing up from far below", farBelow, {0, 1690 - 960 - 166 - 300}, 2, 1},
+        {"coming down onto it from above", {0, 2300 - 960}, {0, 2150 - 960}, 2, 1},
     };
     for (const Case& c : cases) {
+        PlaceFace(c.from, c.depth);
+        Frames(1);
         PlaceFace(c.at, c.depth);
         Frames(1);
         const clearOfFace& clear = *Row().gameObject().GetComponent<clearOfFace>();
