@@ -158,6 +158,7 @@ void Autoplay::Fail(const std::string& why) {
 
 void Autoplay::Feed(eng::Input& input, int64_t frame, double time) {
     if (done_) return;
+    if (dayStart_ < 0) dayStart_ = time;
     FeedFinger(input, time);
 
     const eng::Camera* camera = eng::Camera::Main();

@@ -93,7 +93,7 @@ private:
     std::string stepName_;
 
     DayWatch dayWatch_;
-    double dayStart_ = 0;
+    double dayStart_ = -1;  // set at the first look: an engine may have run before the autoplay joined it
     std::string customer_, shoe_;
     int steps_ = 0;
     int day_ = 0;  // the day as the start page shows it

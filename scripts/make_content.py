@@ -142,6 +142,7 @@ MATERIALS = {
     "Woman/Leggings": lit([0.32, 0.30, 0.36, 1]),
     "Woman/Bow": lit(CREAM),
     "Characters/Blush": lit([0.98, 0.62, 0.58, 1]),
+    "Characters/EyeShine": unlit([0.99, 0.98, 0.96, 1]),
 }
 
 TEXTURES = {
@@ -882,92 +883,222 @@ def shoe_models():
 
 
 # ---------------------------------------------------------------- customers
+# Rotations as the engine reads Euler angles: z first, then x, then y (docs/engine.md).
+def rot_x(a):
+    c, s = math.cos(math.radians(a)), math.sin(math.radians(a))
+    return [[1, 0, 0], [0, c, -s], [0, s, c]]
+
+
+def rot_y(a):
+    c, s = math.cos(math.radians(a)), math.sin(math.radians(a))
+    return [[c, 0, s], [0, 1, 0], [-s, 0, c]]
+
+
+def rot_z(a):
+    c, s = math.cos(math.radians(a)), math.sin(math.radians(a))
+    return [[c, -s, 0], [s, c, 0], [0, 0, 1]]
+
+
+def mat_mul(a, b):
+    return [[sum(a[i][k] * b[k][j] for k in range(3)) for j in range(3)] for i in range(3)]
+
+
+def mat_apply(m, v):
+    return [sum(m[i][k] * v[k] for k in range(3)) for i in range(3)]
+
+
+def rotation(euler):
+    return mat_mul(rot_y(euler[1]), mat_mul(rot_x(euler[0]), rot_z(euler[2])))
+
+
+def euler_of(m):
+    """The Euler angles (degrees) of a rotation matrix, read back as the engine reads them."""
+    x = math.degrees(math.asin(max(-1.0, min(1.0, -m[1][2]))))
+    y = math.degrees(math.atan2(m[0][2], m[2][2]))
+    z = math.degrees(math.atan2(m[1][0], m[1][1]))
+    return [x, y, z]
+
+
+def transposed(m):
+    return [[m[j][i] for j in range(3)] for i in range(3)]
+
+
+def normalized(v):
+    n = math.sqrt(sum(c * c for c in v)) or 1.0
+    return [c / n for c in v]
+
+
+def toward(yaw, pitch):
+    """Unit direction on a head facing +z: `yaw` degrees towards +x, `pitch` degrees up."""
+    y, p = math.radians(yaw), math.radians(pitch)
+    return [math.sin(y) * math.cos(p), math.sin(p), math.cos(y) * math.cos(p)]
+
+
+def head_mesh(name, radius, squash, sides=32, rings=20):
+    """A head: an ellipsoid whose front half has its normals bent up towards the key light, so
+    the lower face stays as warm as the upper instead of falling into a dark band; the sides and
+    the crown keep their true normals and the head its roundness."""
+    vertices, normals, uv, triangles = [], [], [], []
+    for k in range(rings + 1):
+        phi = math.pi * k / rings
+        for j in range(sides + 1):
+            a = 2 * math.pi * j / sides  # the seam at the back
+            d = [math.sin(phi) * math.sin(a), -math.cos(phi), math.sin(phi) * math.cos(a)]
+            vertices.append([radius * squash[i] * d[i] for i in range(3)])
+            n = normalized([d[i] / squash[i] for i in range(3)])
+            front = max(n[2], 0.0)
+            normals.append(normalized([n[0], n[1] * (1 - 0.5 * front) + 0.34 * front, n[2]]))
+            uv.append([j / sides, k / rings])
+    cols = sides + 1
+    for k in range(rings):
+        for j in range(sides):
+            quad = [k * cols + j, k * cols + j + 1, (k + 1) * cols + j + 1, (k + 1) * cols + j]
+            for tri in ([quad[0], quad[1], quad[2]], [quad[0], quad[2], quad[3]]):
+                p = [vertices[i] for i in tri]
+                e1 = [p[1][i] - p[0][i] for i in range(3)]
+                e2 = [p[2][i] - p[0][i] for i in range(3)]
+                face = [e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0]]
+                if sum(c * c for c in face) < 1e-16:
+                    continue  # the poles
+                # Clockwise seen from outside, as the builders wind them.
+                centre = [sum(q[i] for q in p) for i in range(3)]
+                if sum(face[i] * centre[i] for i in range(3)) < 0:
+                    tri = [tri[0], tri[2], tri[1]]
+                triangles += tri
+    MESHES[name] = {"type": "Mesh", "vertices": vertices, "normals": normals, "uv": uv, "triangles": triangles}
+    return "Meshes/" + name
+
+
+def shell_mesh(name, radius, rim_degrees, lip=0.96, rounds=14):
+    """A dome over a head of `radius`: the sphere from the crown down to `rim_degrees` from the
+    top, with a flat lip turned in under its edge. Its edge is one clean curve, where a ball
+    sunk into the head would cut a ragged one."""
+    rim = math.radians(rim_degrees)
+    inner = lip * math.sin(rim)
+    profile = [[radius * inner, radius * math.cos(rim)]]
+    for i in range(rounds + 1):
+        a = rim * (1 - i / rounds)
+        profile.append([radius * math.sin(a), radius * math.cos(a)])
+    return mesh(name, builder="lathe", sides=32, crease=60, profile=profile)
+
+
+def on_head(name, mesh_path, material, centre, radius, yaw, pitch, scale, lift=0.0, spin=0.0):
+    """A face part on the head's surface, facing out."""
+    d = toward(yaw, pitch)
+    return obj(name, mesh_path, [material], position=[centre[i] + d[i] * (radius + lift) for i in range(3)],
+               euler=[-pitch, yaw, spin], scale=scale)
+
+
+# The figure's proportions: a big round head on a barrel of a body, thick short limbs.
+HEAD_R = 0.2
+HEAD_SQUASH = [1.0, 0.95, 0.96]
+# Long legs, hidden by the counter, lift the body so more of it shows over the counter top.
+WAIST = 0.84
+NECK_TOP = WAIST + 0.53
+SHOULDER = [0.27, WAIST + 0.46, 0]
+ARM_LENGTH = 0.47
+FIST = 0.15
+# The left arm holds the shoe out on its fist, level and side on; the right one hangs.
+HOLD_ARM = [-71, 32, 0]
+REST_ARM_L = [0, 0, -12]
+REST_ARM_R = [0, 0, 12]
+# Leaning in to look, the pose the shoe is handed over and back in.
+ATTENT_LEAN = 5
+
+
 def character(kind):
     man = kind == "Man"
     M = lambda slot: kind + "/" + slot
-    torso = mesh("Characters/Torso", builder="lathe", sides=28, crease=70,
-                 profile=[[0, 0], [0.19, 0.0], [0.225, 0.06], [0.235, 0.28], [0.22, 0.42], [0.16, 0.52], [0, 0.545]])
-    hips = mesh("Characters/Hips", builder="lathe", sides=24, crease=70,
-                profile=[[0, 0], [0.17, 0.0], [0.2, 0.05], [0.205, 0.16], [0, 0.17]])
-    skirt = mesh("Characters/Skirt", builder="lathe", sides=28, crease=50,
-                 profile=[[0, 0], [0.27, 0.0], [0.265, 0.03], [0.205, 0.34], [0, 0.35]])
-    belt = mesh("Characters/Belt", builder="cylinder", radius=0.209, height=0.04, sides=24)
-    leg = mesh("Characters/Leg", builder="capsule", radius=0.085, height=0.72, sides=14, capRings=4)
-    shoe = mesh("Characters/Shoe", builder="roundedBox", size=[0.14, 0.085, 0.25], radius=0.04, segments=3)
-    arm = mesh("Characters/Arm", builder="capsule", radius=0.07, height=0.5, sides=14, capRings=4)
-    ball = mesh("Characters/Ball", builder="sphere", radius=0.5, sides=24, rings=14)
-    fist = mesh("Characters/Fist", builder="sphere", radius=0.5, sides=16, rings=10)
-    small_ball = mesh("Characters/SmallBall", builder="sphere", radius=0.5, sides=12, rings=8)
-    neck = mesh("Characters/Neck", builder="cylinder", radius=0.07, height=0.12, sides=14)
-    brim = mesh("Characters/Brim", builder="cylinder", radius=0.5, height=1, sides=20)
+    torso = mesh("Characters/Torso", builder="lathe", sides=32, crease=70,
+                 profile=[[0, 0], [0.2, 0.0], [0.235, 0.05], [0.252, 0.2], [0.246, 0.34], [0.215, 0.45],
+                          [0.15, 0.525], [0, 0.55]])
+    hips = mesh("Characters/Hips", builder="lathe", sides=28, crease=70,
+                profile=[[0, 0], [0.19, 0.0], [0.215, 0.05], [0.22, 0.16], [0, 0.17]])
+    skirt = mesh("Characters/Skirt", builder="lathe", sides=32, crease=50,
+                 profile=[[0, 0], [0.29, 0.0], [0.285, 0.03], [0.225, 0.34], [0, 0.35]])
+    belt = mesh("Characters/Belt", builder="cylinder", radius=0.224, height=0.045, sides=28)
+    leg = mesh("Characters/Leg", builder="capsule", radius=0.1, height=WAIST - 0.02, sides=16, capRings=4)
+    shoe = mesh("Characters/Shoe", builder="roundedBox", size=[0.16, 0.09, 0.26], radius=0.045, segments=3)
+    arm = mesh("Characters/Arm", builder="capsule", radius=0.085, height=0.48, sides=16, capRings=4)
+    fist = mesh("Characters/Fist", builder="sphere", radius=0.5, sides=20, rings=12)
+    small_ball = mesh("Characters/SmallBall", builder="sphere", radius=0.5, sides=14, rings=9)
+    brim = mesh("Characters/Brim", builder="cylinder", radius=0.5, height=1, sides=24)
+    head = head_mesh("Characters/Head", HEAD_R, HEAD_SQUASH)
     smile_outline = []
     for i in range(13):
-        a = math.radians(lerp(205, 335, i / 12))
-        smile_outline.append([0.05 * math.cos(a), 0.05 * math.sin(a)])
+        a = math.radians(lerp(200, 340, i / 12))
+        smile_outline.append([0.058 * math.cos(a), 0.058 * math.sin(a)])
     for i in range(13):
-        a = math.radians(lerp(335, 205, i / 12))
-        smile_outline.append([0.036 * math.cos(a), 0.036 * math.sin(a) + 0.004])
-    smile = mesh("Characters/Smile", builder="extrude", outline=smile_outline, depth=0.03, bevel=0.0)
+        a = math.radians(lerp(340, 200, i / 12))
+        smile_outline.append([0.043 * math.cos(a), 0.043 * math.sin(a) + 0.006])
+    smile = mesh("Characters/Smile", builder="extrude", outline=smile_outline, depth=0.012, bevel=0.0)
 
-    head_r = 0.18
+    # The head group turns about the neck; the head's centre sits above it.
+    c = [0, HEAD_R * HEAD_SQUASH[1] - 0.005, 0]
+    front = HEAD_R * HEAD_SQUASH[2]
     face = [
-        obj("Head", ball, [M("Skin")], position=[0, head_r - 0.01, 0], scale=[2 * head_r, 2 * head_r * 0.97, 2 * head_r]),
-        obj("EyeL", small_ball, [M("Face")], position=[-0.062, head_r + 0.015, 0.162], scale=[0.038, 0.048, 0.02]),
-        obj("EyeR", small_ball, [M("Face")], position=[0.062, head_r + 0.015, 0.162], scale=[0.038, 0.048, 0.02]),
-        obj("Smile", smile, [M("Face")], position=[0, head_r - 0.035, 0.151]),
-        obj("CheekL", small_ball, ["Characters/Blush"], position=[-0.105, head_r - 0.035, 0.128], euler=[0, -38, 0],
-            scale=[0.05, 0.03, 0.014]),
-        obj("CheekR", small_ball, ["Characters/Blush"], position=[0.105, head_r - 0.035, 0.128], euler=[0, 38, 0],
-            scale=[0.05, 0.03, 0.014]),
-        obj("Nose", small_ball, [M("Skin")], position=[0, head_r - 0.005, 0.178], scale=[0.04, 0.035, 0.03]),
-        obj("EarL", small_ball, [M("Skin")], position=[-0.175, head_r - 0.005, 0], scale=[0.04, 0.07, 0.05]),
-        obj("EarR", small_ball, [M("Skin")], position=[0.175, head_r - 0.005, 0], scale=[0.04, 0.07, 0.05]),
+        obj("Head", head, [M("Skin")], position=c),
+        on_head("EyeL", small_ball, M("Face"), c, front, -20, 4, [0.046, 0.062, 0.024], lift=-0.004),
+        on_head("EyeR", small_ball, M("Face"), c, front, 20, 4, [0.046, 0.062, 0.024], lift=-0.004),
+        on_head("ShineL", small_ball, "Characters/EyeShine", c, front, -22.5, 7.5, [0.015, 0.015, 0.008], lift=0.005),
+        on_head("ShineR", small_ball, "Characters/EyeShine", c, front, 17.5, 7.5, [0.015, 0.015, 0.008], lift=0.005),
+        on_head("Smile", smile, M("Face"), c, front, 0, -16, None, lift=-0.001),
+        on_head("CheekL", small_ball, "Characters/Blush", c, front, -36, -13, [0.06, 0.036, 0.016], lift=-0.004),
+        on_head("CheekR", small_ball, "Characters/Blush", c, front, 36, -13, [0.06, 0.036, 0.016], lift=-0.004),
     ]
     if man:
+        hair = shell_mesh("Characters/HairMan", HEAD_R * 1.05, 104)
+        cap = shell_mesh("Characters/Cap", HEAD_R * 1.1, 84)
         face += [
-            obj("Hair", ball, [M("Hair")], position=[0, head_r + 0.055, -0.03], scale=[0.385, 0.26, 0.38]),
-            obj("Cap", ball, [M("Cap")], position=[0, head_r + 0.085, -0.015], scale=[0.375, 0.22, 0.375]),
-            obj("Brim", brim, [M("Cap")], position=[0, head_r + 0.085, 0.14], euler=[-8, 0, 0], scale=[0.3, 0.014, 0.2]),
+            on_head("EarL", small_ball, M("Skin"), c, HEAD_R, -88, -22, [0.05, 0.08, 0.06], lift=-0.006),
+            on_head("EarR", small_ball, M("Skin"), c, HEAD_R, 88, -22, [0.05, 0.08, 0.06], lift=-0.006),
+            # Tipped back so the hairline runs high over the brow and low at the nape.
+            obj("Hair", hair, [M("Hair")], position=c, euler=[-38, 0, 0]),
+            obj("Cap", cap, [M("Cap")], position=c, euler=[-16, 0, 0]),
+            obj("Brim", brim, [M("Cap")], position=[c[0], c[1] + 0.075, c[2] + 0.25], euler=[8, 0, 0],
+                scale=[0.3, 0.016, 0.2]),
         ]
     else:
+        hair = shell_mesh("Characters/HairWoman", HEAD_R * 1.06, 112)
         face += [
-            obj("Hair", ball, [M("Hair")], position=[0, head_r + 0.05, -0.035], scale=[0.41, 0.33, 0.39]),
-            obj("Bob", ball, [M("Hair")], position=[0, head_r - 0.06, -0.08], scale=[0.42, 0.26, 0.28]),
-            obj("Bun", ball, [M("Hair")], position=[0, head_r + 0.17, -0.09], scale=[0.15, 0.15, 0.15]),
-            obj("BowL", small_ball, [M("Bow")], position=[-0.05, head_r + 0.16, -0.01], euler=[0, 0, 25],
-                scale=[0.07, 0.045, 0.035]),
-            obj("BowR", small_ball, [M("Bow")], position=[0.05, head_r + 0.16, -0.01], euler=[0, 0, -25],
-                scale=[0.07, 0.045, 0.035]),
+            # A side parting: the hairline sweeps lower over one brow.
+            obj("Hair", hair, [M("Hair")], position=c, euler=[-42, 0, 10]),
+            on_head("LockL", small_ball, M("Hair"), c, HEAD_R, -80, -24, [0.07, 0.21, 0.13], lift=0.0, spin=-6),
+            on_head("LockR", small_ball, M("Hair"), c, HEAD_R, 80, -24, [0.07, 0.21, 0.13], lift=0.0, spin=6),
+            obj("Bun", small_ball, [M("Hair")], position=[c[0], c[1] + 0.19, c[2] - 0.09], scale=[0.16, 0.15, 0.16]),
+            obj("BowL", small_ball, [M("Bow")], position=[c[0] - 0.055, c[1] + 0.2, c[2] - 0.0], euler=[0, 0, 25],
+                scale=[0.075, 0.05, 0.04]),
+            obj("BowR", small_ball, [M("Bow")], position=[c[0] + 0.055, c[1] + 0.2, c[2] - 0.0], euler=[0, 0, -25],
+                scale=[0.075, 0.05, 0.04]),
         ]
     sleeve = M("Shirt") if man else M("Top")
     leg_mat = M("Trousers") if man else M("Leggings")
-    leg_r = 1.0 if man else 0.82
-    torso_scale = [1.0, 1.0, 0.72] if man else [0.92, 0.98, 0.7]
+    torso_scale = [1.0, 1.0, 0.8] if man else [0.94, 0.98, 0.78]
     body = [
-        obj("LegL", leg, [leg_mat], position=[-0.1, 0.4, 0], scale=[leg_r, 1, leg_r]),
-        obj("LegR", leg, [leg_mat], position=[0.1, 0.4, 0], scale=[leg_r, 1, leg_r]),
-        obj("ShoeL", shoe, [M("Shoes")], position=[-0.1, 0.042, 0.04]),
-        obj("ShoeR", shoe, [M("Shoes")], position=[0.1, 0.042, 0.04]),
-        obj("Torso", torso, [M("Shirt") if man else M("Top")], position=[0, 0.74, 0], scale=torso_scale),
-        obj("Neck", neck, [M("Skin")], position=[0, 1.29, 0]),
+        obj("LegL", leg, [leg_mat], position=[-0.11, WAIST / 2, 0]),
+        obj("LegR", leg, [leg_mat], position=[0.11, WAIST / 2, 0]),
+        obj("ShoeL", shoe, [M("Shoes")], position=[-0.11, 0.045, 0.04]),
+        obj("ShoeR", shoe, [M("Shoes")], position=[0.11, 0.045, 0.04]),
+        obj("Torso", torso, [sleeve], position=[0, WAIST, 0], scale=torso_scale),
     ]
     if man:
-        body += [obj("Hips", hips, [M("Trousers")], position=[0, 0.62, 0], scale=[1, 1, 0.75]),
-                 obj("Belt", belt, [M("Belt")], position=[0, 0.76, 0], scale=[1, 1, 0.75])]
+        body += [obj("Hips", hips, [M("Trousers")], position=[0, WAIST - 0.12, 0], scale=[1, 1, 0.8]),
+                 obj("Belt", belt, [M("Belt")], position=[0, WAIST + 0.025, 0], scale=[1, 1, 0.8])]
     else:
-        body += [obj("Skirt", skirt, [M("Skirt")], position=[0, 0.5, 0], scale=[1, 1, 0.78])]
-    # Arms hang from their shoulders; the left one holds the shoe out in front.
-    # The hand and its grip undo the arm's pose, so the shoe sits level, side on to the camera.
-    hand = {"name": "HandL", "position": [0, -0.49, 0], "euler": [68, 0, 0],
-            "children": [obj("Fist", fist, [M("Skin")], scale=[0.13, 0.13, 0.13]),
-                         {"name": "Grip", "id": "hand", "position": [-0.07, -0.03, -0.055], "euler": [0, 52, 0]}]}
+        body += [obj("Skirt", skirt, [M("Skirt")], position=[0, WAIST - 0.24, 0], scale=[1, 1, 0.8])]
+    # The holding hand undoes the arm's turn, so its grip faces the way the body does and the shoe
+    # rests level on the fist, side on to the counter; the grip turns it to face the camera.
+    undo = euler_of(transposed(rotation(HOLD_ARM)))
+    hand = {"name": "HandL", "position": [0, -ARM_LENGTH, 0], "euler": undo,
+            "children": [obj("Fist", fist, [M("Skin")], scale=[FIST * 1.06, FIST * 0.88, FIST]),
+                         {"name": "Grip", "id": "hand", "euler": [0, 180, 0]}]}
     body += [
-        group("ArmL", [obj("Sleeve", arm, [sleeve], position=[0, -0.22, 0]), hand],
-              position=[-0.27, 1.22, 0], euler=[-68, 38, 0]),
-        group("ArmR", [obj("Sleeve", arm, [sleeve], position=[0, -0.22, 0]),
-                       obj("HandR", fist, [M("Skin")], position=[0, -0.49, 0], scale=[0.13, 0.13, 0.13])],
-              position=[0.27, 1.22, 0], euler=[0, 0, 8]),
-        group("Head", face, position=[0, 1.33, 0]),
+        group("ArmL", [obj("Sleeve", arm, [sleeve], position=[0, -0.2, 0]), hand],
+              position=[-SHOULDER[0], SHOULDER[1], SHOULDER[2]], euler=HOLD_ARM),
+        group("ArmR", [obj("Sleeve", arm, [sleeve], position=[0, -0.2, 0]),
+                       obj("HandR", fist, [M("Skin")], position=[0, -ARM_LENGTH, 0], scale=[FIST, FIST, FIST])],
+              position=SHOULDER, euler=REST_ARM_R),
+        group("Head", face, position=[0, NECK_TOP, 0]),
     ]
     palette = {"name": "Materials", "components": [
         {"type": "MeshRenderer", "materials": ["Materials/" + M(s) for s in CHARACTER_SLOTS[kind]]}]}
@@ -985,61 +1116,77 @@ def character(kind):
         # The figure is built facing +z and turned to face the customer's forward, -z, where the
         # shoe's offsets and the camera expect the front.
         "children": [dict(palette, id="palette"), group("Figure", [group("Body", body)], euler=[0, 180, 0]),
-                     {"name": "FinShoePlace", "id": "fin", "position": [0, 1.12, -0.36]}],
+                     # The boxed shoe is set down on the counter in front of the customer.
+                     {"name": "FinShoePlace", "id": "fin", "position": [0, 0.962, -0.42]}],
     }
     write("Prefab/Characters/" + name + "Pfb", {"type": "Prefab", "root": root})
-    write_clips(kind)
+    write_clips(kind, torso_scale)
 
 
 def curve(path, prop, keys):
     return {"path": path, "property": prop, "keys": keys}
 
 
-def write_clips(kind):
+def write_clips(kind, ts):
     # Every clip keys the same parts, so no pose is left over from the clip before it.
-    def clip(length, body_pos, body_euler, head_euler, torso_scale, arm_euler, smile_scale, loop=True):
+    def clip(length, body_pos, body_euler, head_euler, torso_scale, arm_l, arm_r, smile_scale, loop=True):
         return {"type": "AnimationClip", "length": length, "loop": loop, "curves": [
             curve("Figure/Body", "position", body_pos), curve("Figure/Body", "euler", body_euler),
             curve("Figure/Body/Head", "euler", head_euler), curve("Figure/Body/Torso", "scale", torso_scale),
-            curve("Figure/Body/ArmR", "euler", arm_euler), curve("Figure/Body/Head/Smile", "scale", smile_scale)]}
-
-    ts = [1.0, 1.0, 0.72] if kind == "Man" else [0.92, 0.98, 0.7]
+            curve("Figure/Body/ArmL", "euler", arm_l), curve("Figure/Body/ArmR", "euler", arm_r),
+            curve("Figure/Body/Head/Smile", "scale", smile_scale)]}
 
     def torso(k):
         return [ts[0] * (1 + 0.02 * k), ts[1] * (1 + 0.03 * k), ts[2] * (1 + 0.02 * k)]
 
+    def still(length, value):
+        return [[0] + value, [length] + value]
+
+    # Waiting while the work goes on: arms at rest, clear of the shoe on the counter.
     write("Clips/%sWait" % kind, clip(
         2.4,
         [[0, 0, 0, 0], [1.2, 0, 0.006, 0], [2.4, 0, 0, 0]],
-        [[0, 0, 0, 0], [2.4, 0, 0, 0]],
+        still(2.4, [0, 0, 0]),
         [[0, 0, 0, 0], [1.2, -3, 0, 2], [2.4, 0, 0, 0]],
         [[0] + torso(0), [1.2] + torso(1), [2.4] + torso(0)],
-        [[0, 0, 0, 8], [1.2, 0, 0, 11], [2.4, 0, 0, 8]],
-        [[0, 1, 1, 1], [2.4, 1, 1, 1]]))
+        [[0] + REST_ARM_L, [1.2, 0, 0, -14], [2.4] + REST_ARM_L],
+        [[0] + REST_ARM_R, [1.2, 0, 0, 14], [2.4] + REST_ARM_R],
+        still(2.4, [1, 1, 1])))
+    # Holding the shoe out, leaning in; the head up, towards whoever takes it.
     write("Clips/%sAttent" % kind, clip(
         2.0,
-        [[0, 0, 0, 0], [2.0, 0, 0, 0]],
-        [[0, 5, 0, 0], [1.0, 6.5, 0, 0], [2.0, 5, 0, 0]],
-        [[0, 9, 0, -6], [1.0, 10, 0, -8], [2.0, 9, 0, -6]],
+        still(2.0, [0, 0, 0]),
+        [[0, ATTENT_LEAN, 0, 0], [1.0, ATTENT_LEAN + 1, 0, 0], [2.0, ATTENT_LEAN, 0, 0]],
+        [[0, -2, 0, -5], [1.0, -3, 0, -7], [2.0, -2, 0, -5]],
         [[0] + torso(0), [1.0] + torso(0.6), [2.0] + torso(0)],
-        [[0, 0, 0, 10], [1.0, 0, 0, 12], [2.0, 0, 0, 10]],
-        [[0, 1, 1, 1], [2.0, 1, 1, 1]]))
+        still(2.0, HOLD_ARM),
+        [[0] + REST_ARM_R, [1.0, 0, 0, 14], [2.0] + REST_ARM_R],
+        still(2.0, [1, 1, 1])))
+    # The repaired shoe comes back: the hand rises to meet it from the side, after the shoe's
+    # flight of half a second, so it comes up under the sole rather than through it; then a
+    # pleased nod, and breathing, held as it was brought, for longer than anyone reads the page.
+    rise, nods = 0.55, [0.75, 1.05, 1.35, 1.65]
+    breaths = [1.65 + 1.0 * i for i in range(31)]
     write("Clips/%sPleased" % kind, clip(
-        1.2,
-        [[0, 0, 0, 0], [1.2, 0, 0, 0]],
-        [[0, 3, 0, 0], [1.2, 3, 0, 0]],
-        [[0, 0, 0, 0], [0.3, 14, 0, 0], [0.6, 0, 0, 0], [0.9, 12, 0, 0], [1.2, 0, 0, 0]],
-        [[0] + torso(0), [0.6] + torso(0.7), [1.2] + torso(0)],
-        [[0, 0, 0, 14], [1.2, 0, 0, 14]],
-        [[0, 1.15, 1.1, 1], [1.2, 1.15, 1.1, 1]]))
+        breaths[-1],
+        still(breaths[-1], [0, 0, 0]),
+        still(breaths[-1], [ATTENT_LEAN, 0, 0]),
+        [[0, -2, 0, 0], [nods[0], -2, 0, 0], [nods[1], 10, 0, 0], [nods[2], -2, 0, 0], [nods[3], 8, 0, 0],
+         [breaths[1], -2, 0, 0], [breaths[-1], -2, 0, 0]],
+        [[t] + torso(0.7 * (i % 2)) for i, t in enumerate([0] + breaths)],
+        [[0] + REST_ARM_L, [rise] + HOLD_ARM, [breaths[-1]] + HOLD_ARM],
+        still(breaths[-1], [0, 0, 16]),
+        still(breaths[-1], [1.15, 1.1, 1]), loop=False))
+    # Paid: a jump with both arms up and the widest smile; the box waits on the counter.
     write("Clips/%sHappy" % kind, clip(
         0.7,
         [[0, 0, 0, 0], [0.12, 0, 0.0, 0], [0.35, 0, 0.13, 0], [0.58, 0, 0.0, 0], [0.7, 0, 0, 0]],
         [[0, 0, 0, 0], [0.35, -3, 0, 0], [0.7, 0, 0, 0]],
         [[0, -6, 0, 4], [0.35, -10, 0, -4], [0.7, -6, 0, 4]],
         [[0] + torso(0), [0.1] + [ts[0] * 1.04, ts[1] * 0.95, ts[2] * 1.04], [0.35] + torso(1), [0.7] + torso(0)],
+        [[0, 0, 0, -140], [0.35, 0, 0, -160], [0.7, 0, 0, -140]],
         [[0, 0, 0, 140], [0.35, 0, 0, 160], [0.7, 0, 0, 140]],
-        [[0, 1.35, 1.3, 1], [0.7, 1.35, 1.3, 1]]))
+        still(0.7, [1.35, 1.3, 1])))
 
 
 # ---------------------------------------------------------------- props and effects

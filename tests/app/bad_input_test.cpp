@@ -51,6 +51,7 @@ constexpr const char* kSneaker = "Resources/Prefab/Shoes/SneakerPfb.json";
 constexpr const char* kMan = "Resources/Prefab/Characters/CharacterManPfb.json";
 constexpr const char* kBox = "Resources/Prefab/BOXPfb.json";
 constexpr const char* kPreset = "Resources/SO/Colors/Female1.json";
+constexpr const char* kCanvas = "Resources/UI/CanvasPfb.json";
 // A level of its own with a one-step shoe of its own, for rules about steps and their slots.
 constexpr Edit kOnlyTestLevel{kProgression, nullptr, "allLevels", R"(["Test/Level"])"};
 constexpr const char* kTestLevel = "Resources/Test/Level.json";
@@ -116,6 +117,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "Female1.json", "not valid JSON"},
         ContentCase{"PresetWithTooFewColours", {{kPreset, nullptr, "characterColors", "[[1, 0, 0]]"}}, "Female1.json",
                     "characterColors: a preset needs at least 3 colours"},
+        ContentCase{"WinPageWithoutWhatItShows", {{kCanvas, "delayedReveal", "content", nullptr}}, "CanvasPfb.json",
+                    "(delayedReveal).content: is required"},
+        ContentCase{"WinPageHidingItself", {{kCanvas, "delayedReveal", "content", R"("#winPage")"}}, "CanvasPfb.json",
+                    "(delayedReveal).content: must be a part of the page"},
+        ContentCase{"CoinPillNarrowerThanItsCoin", {{kCanvas, "labelPill", "maxWidth", "100"}}, "CanvasPfb.json",
+                    "(labelPill).maxWidth: needs 0 <= padding <= minWidth <= maxWidth"},
+        ContentCase{"IconRowKeptClearOfAFaceOfNoSize", {{kCanvas, "clearOfFace", "faceRadius", "0"}}, "CanvasPfb.json",
+                    "(clearOfFace).faceRadius: must be above 0"},
         ContentCase{"SaveDefaultThatIsNotASave", {{kGame, "myDataFunc", "defaultData", R"("{\"money\": \"lots\"}")"}},
                     "Scenes/Game.json", "(myDataFunc).defaultData: is not a save"},
         ContentCase{"NumberPastAFloat", {{kGame, "Camera", "fieldOfView", "1e300"}}, "Scenes/Game.json",

@@ -12,6 +12,7 @@
 #include "core/level_data.h"
 #include "core/player_manager.h"
 #include "platform/core/assets.h"
+#include "platform/services/analytics.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -111,6 +112,21 @@ TEST_F(AutoplayProgram, TourPicturesEveryPageAndStepAndMakesAContactSheet) {
     pixels("contact_sheet.png", w, h);
     EXPECT_GT(w, 4 * 1080 / 6);  // the day's four pictures side by side
     EXPECT_LT(h, 1920 / 2);
+}
+
+// Joining an engine that has run for longer than a day's limit: the first day is timed from the
+// autoplay's first look, not from the engine's start.
+TEST_F(AutoplayProgram, AnAutoplayJoiningARunningEngineTimesItsFirstDayFromItsStart) {
+    eng::assets::SetRoot(COBBLER_SOURCE_ASSETS);
+    eng::analytics::SetOutputFile(DataPath("events.jsonl"));
+    Frames(1, 301);
+    app::Autoplay autoplay(1);
+    eng::Engine::Get().AddInputSource(&autoplay);
+    eng::Engine::Get().LoadSceneNow("Game");
+    for (int frame = 0; frame < 60 * 120 && !autoplay.Done(); ++frame) Frames(1);
+    eng::Engine::Get().RemoveInputSource(&autoplay);
+    eng::analytics::SetOutputFile("");
+    EXPECT_TRUE(autoplay.Succeeded());
 }
 
 // The next day's scene may put its player manager where the last one was.

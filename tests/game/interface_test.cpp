@@ -1,5 +1,5 @@
 // The interface: colour panel, hints on the overlay and in the world, the order dialog, the
-// developer aids, and the game's own canvas as authored.
+// developer aids, and the game's own canvas as authored (its hints and its coin pills).
 #include <gmock/gmock.h>
 
 #include "devaids/developer_mode.h"
@@ -9,9 +9,11 @@
 #include "platform/anim/animator.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/texture.h"
+#include "platform/core/screen.h"
 #include "platform/ui/text.h"
 #include "platform/ui/widgets.h"
 #include "ui/color_selection_ui.h"
+#include "ui/pages.h"
 #include "ui/tutor_ui.h"
 
 namespace {
@@ -209,6 +211,47 @@ TEST_F(GameCanvas, HintsShowTheirPartsTextAndAMovingHand) {
     tutor.DisactivateTutor();
     EXPECT_FALSE(tutor.containerObject->ActiveSelf());
     EXPECT_FALSE(tutor.tutorIsActive);
+}
+
+// Where a drawn figure lies across the screen, with its outline.
+std::pair<float, float> FigureSpan(const eng::Text& text) {
+    const eng::UiFrame frame = text.gameObject().GetComponent<eng::RectTransform>()->Frame();
+    const float width = (text.Measure(text.text).x + 2 * text.outlineWidth) * frame.unit.x;
+    switch (text.alignment) {
+        case eng::TextAlign::Left: return {frame.rect.min.x, frame.rect.min.x + width};
+        case eng::TextAlign::Right: return {frame.rect.max.x - width, frame.rect.max.x};
+        default: return {frame.rect.Center().x - width / 2, frame.rect.Center().x + width / 2};
+    }
+}
+
+// The money figures: at any value the figure stays inside its pill, clear of the coin, and the
+// pill on the screen.
+TEST_F(GameCanvas, CoinPillsHoldTheirFigureClearOfTheCoinAtAnyValue) {
+    uiManager& ui = *uiManager::Instance;
+    ui.startPageObj->SetActive(true);
+    ui.winPageObj->SetActive(true);
+    std::vector<const eng::Text*> figures;
+    for (const auto* text : {ui._startPageUi->moneyText.Get(), ui._winPageUi->moneyText.Get(), ui._winPageUi->awartText.Get()}) {
+        ASSERT_TRUE(text);
+        figures.push_back(text);
+    }
+    for (const int value : {0, 7, 4096, 99999, 123456789, 2147483647}) {
+        ui._startPageUi->SetValues(0, value);
+        ui._winPageUi->SetValues(0, value, value);
+        Frames(40);  // the win page shows after its wait
+        for (const eng::Text* figure : figures) {
+            const eng::Transform& pill = *figure->transform().Parent();
+            const eng::UiRect outer = pill.gameObject().GetComponent<eng::RectTransform>()->ScreenRect();
+            const eng::UiRect coin = pill.Find("Coin")->gameObject().GetComponent<eng::RectTransform>()->ScreenRect();
+            const auto [from, to] = FigureSpan(*figure);
+            SCOPED_TRACE(pill.gameObject().Name() + " of " + pill.Parent()->gameObject().Name() + " at " + figure->text);
+            EXPECT_GE(coin.min.x, outer.min.x);
+            EXPECT_GE(from, coin.max.x);
+            EXPECT_LE(to, outer.max.x);
+            EXPECT_GE(outer.min.x, 0);
+            EXPECT_LE(outer.max.x, static_cast<float>(eng::screen::Width()));
+        }
+    }
 }
 
 }  // namespace
