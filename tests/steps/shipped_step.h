@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "core/level_data.h"
 #include "core/level_manager.h"
@@ -28,12 +30,24 @@ protected:
     // The day of this level starts: the shoe is handed its steps and the first one begins.
     void Play(const char* level) {
         eng::assets::SetRoot(COBBLER_SOURCE_ASSETS);
+        Play(eng::Load<levelSO>(level));
+    }
+    // A level of the shipped steps made in the test (a step listed twice, say).
+    void Play(std::shared_ptr<levelSO> level) {
+        eng::assets::SetRoot(COBBLER_SOURCE_ASSETS);
         eng::haptics::SetBackend(eng::haptics::Backend::Recorder);
         eng::haptics::ClearRecorded();
-        levelManager::PlayOnly(eng::Load<levelSO>(level));
+        levelManager::PlayOnly(std::move(level));
         eng::Engine::Get().LoadSceneNow("Game");
         Frames(1);
         uiManager::Instance->PressStartButton();
+    }
+    // The shipped level `level` with its old shoe's steps replaced by `steps`.
+    static std::shared_ptr<levelSO> WithSteps(const char* level, std::vector<gameplayManager::MaleShoeOld> steps) {
+        eng::assets::SetRoot(COBBLER_SOURCE_ASSETS);
+        auto copy = std::make_shared<levelSO>(*eng::Load<levelSO>(level));
+        copy->MSOMechanicsSequence = std::move(steps);
+        return copy;
     }
 
     static RepairObject& Shoe() { return *levelManager::Instance->myRepairObject; }
