@@ -55,11 +55,6 @@ bool AnyLeft(const std::vector<eng::Handle<eng::GameObject>>& chunks) {
     return std::any_of(chunks.begin(), chunks.end(), [](const auto& c) { return static_cast<bool>(c); });
 }
 
-void ShowHint(tutorUI::tutorType type) {
-    const uiManager* ui = uiManager::Instance.Get();
-    if (tutorUI* hint = ui ? ui->_tutorUi.Get() : nullptr) hint->ActivateTutor(type);
-}
-
 void EnableBox(shpatelTool& spatula) {
     if (auto* box = spatula.gameObject().GetComponent<eng::BoxCollider>(); box && !box->Enabled()) box->SetEnabled(true);
 }

@@ -28,9 +28,9 @@
 #include "repair/repair_object.h"
 #include "repair/step_input.h"
 #include "tools/shpatel_tool.h"
-#include "tools/tool_feedback.h"
+#include "repair/step_feedback.h"
+#include "repair/step_pattern.h"
 #include "ui/tutor_ui.h"
-#include "ui/ui_manager.h"
 
 namespace sole_dirt {
 
@@ -61,7 +61,6 @@ void ThrowOffAll(const std::vector<eng::Handle<eng::GameObject>>& chunks);
 void Remove(std::vector<eng::Handle<eng::GameObject>>& chunks, const eng::GameObject* chunk);
 bool AnyLeft(const std::vector<eng::Handle<eng::GameObject>>& chunks);
 
-void ShowHint(tutorUI::tutorType type);
 // The spatula's box collider, switched on at the press (the template may come with it off).
 void EnableBox(shpatelTool& spatula);
 
@@ -129,18 +128,18 @@ public:
                 if (s.isLimitingControl) this->CalculateControlLimits();
                 sole_dirt::PinAll(s.allChunks);
                 if constexpr (Step::kDirt.hintBeforeStartPoint) {
-                    sole_dirt::ShowHint(tutorUI::tutorType::tap_move_N);
+                    step_pattern::ShowHint(tutorUI::tutorType::tap_move_N);
                     this->RememberToolStart();
                 } else {
                     this->RememberToolStart();
-                    sole_dirt::ShowHint(tutorUI::tutorType::tap_move_N);
+                    step_pattern::ShowHint(tutorUI::tutorType::tap_move_N);
                 }
                 // Nothing left to scrape (the dirt went in an earlier run of this step): done.
                 if (!sole_dirt::AnyLeft(s.allChunks)) SetState(State::win);
                 break;
             }
             case State::win:
-                tool_feedback::MediumHaptic();
+                step_feedback::MediumHaptic();
                 if (s._shpatelTool) {
                     s._shpatelTool->OnChunkCollision.Unsubscribe(&s, &Step::InteractWithChunk);
                     s._shpatelTool->MoveMeOutAndDestroy();
