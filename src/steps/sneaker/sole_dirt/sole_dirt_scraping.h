@@ -19,8 +19,6 @@
 #include <string>
 #include <vector>
 
-#include "core/level_data.h"
-#include "core/level_manager.h"
 #include "platform/core/reflect.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -30,6 +28,7 @@
 #include "tools/shpatel_tool.h"
 #include "repair/step_feedback.h"
 #include "repair/step_pattern.h"
+#include "steps/shoe_content.h"
 #include "ui/tutor_ui.h"
 
 namespace sole_dirt {
@@ -51,9 +50,6 @@ struct Differences {
 // The holder's children, each checked to be a chunk; a load error names the shoe's template and
 // the field when the holder is missing, empty or holds something else.
 std::vector<eng::Handle<eng::GameObject>> CollectChunks(const eng::GameObject* holder, const std::string& shoeTemplate);
-// The template the running level made the shoe from, for the load errors.
-std::string ShoeTemplatePath();
-[[noreturn]] void FailShoe(const std::string& shoeTemplate, const char* field, const std::string& message);
 
 void PinAll(const std::vector<eng::Handle<eng::GameObject>>& chunks);
 void ThrowOffAll(const std::vector<eng::Handle<eng::GameObject>>& chunks);
@@ -85,14 +81,14 @@ public:
     void SetValues() override {
         Mechanics::SetValues();
         Step& s = Self();
-        const std::string shoeTemplate = sole_dirt::ShoeTemplatePath();
+        const std::string shoeTemplate = shoe_content::ShoeTemplatePath();
         auto* shoe = FindShoe(shoeTemplate);
         if constexpr (Step::kDirt.swapsOldSoleForNew) {
-            if (!shoe->soleOldObject) sole_dirt::FailShoe(shoeTemplate, "soleOldObject", "the old sole the new one replaces");
+            if (!shoe->soleOldObject) shoe_content::Fail(shoeTemplate, "soleOldObject", "the old sole the new one replaces");
             shoe->soleOldObject->SetActive(false);
             SoleOf(*shoe, shoeTemplate).gameObject().SetActive(true);
         } else {
-            if (!shoe->soleDirtObject) sole_dirt::FailShoe(shoeTemplate, "soleDirtObject", "the dirty look of the sole");
+            if (!shoe->soleDirtObject) shoe_content::Fail(shoeTemplate, "soleDirtObject", "the dirty look of the sole");
             shoe->soleDirtObject->SetActive(true);
         }
         eng::Transform& sole = SoleOf(*shoe, shoeTemplate);
@@ -219,14 +215,14 @@ private:
             s.myRO = parent ? parent->gameObject().template GetComponent<Shoe>() : nullptr;
         }
         if (!s.myRO)
-            sole_dirt::FailShoe(shoeTemplate, "myAllMechanics",
+            shoe_content::Fail(shoeTemplate, "myAllMechanics",
                                 "step " + this->gameObject().Name() + " is not in a " + Shoe::StaticType().name);
         return s.myRO.Get();
     }
     static eng::Transform& SoleOf(const Shoe& shoe, const std::string& shoeTemplate) {
         eng::GameObject* sole = shoe.soleNewObject.Get();
         if (!sole || sole->transform().ChildCount() == 0)
-            sole_dirt::FailShoe(shoeTemplate, "soleNewObject", "its first child holds the dirt chunks");
+            shoe_content::Fail(shoeTemplate, "soleNewObject", "its first child holds the dirt chunks");
         return sole->transform();
     }
 };
