@@ -32,8 +32,13 @@ void glueMesh::SetValues() {
     myFilter = filter;
     myCol = gameObject().GetComponent<eng::MeshCollider>();
     myMesh = filter->GetMeshInstance();
+    // Prepared again (a level that lists a gluing step twice prepares its layer twice), the layer
+    // starts over from the raised shape of its first preparation and counts anew: a snapshot of
+    // the sunk shape would sink it deeper each time, where no contact lifts it into view, and the
+    // count kept would finish the next gluing at its first lifted vertex.
+    if (preparations_ == 0 || startVerticles.size() != myMesh->vertices.size()) startVerticles = myMesh->vertices;
     ++preparations_;
-    startVerticles = myMesh->vertices;
+    curVert = 0;
     endVerticles.resize(startVerticles.size());
     for (size_t i = 0; i < startVerticles.size(); ++i) endVerticles[i] = startVerticles[i] - Vec3(0, 0, 1);
     allVert = static_cast<int>(startVerticles.size());

@@ -37,7 +37,8 @@ public:
     int allVert = 0;
     int curVert = 0;
 
-    // Snapshots the current shape as the raised one and sinks the layer to `coef`.
+    // Sinks the layer to `coef` from its raised shape (the shape it had at its first preparation)
+    // and starts the count from nothing.
     void SetValues();
     // Lifts the vertices near `point` (world space) toward their raised height.
     void MoveTrisDist(const eng::Vec3& point);

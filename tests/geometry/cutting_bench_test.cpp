@@ -159,6 +159,23 @@ TEST_F(CuttingBench, AQuadIsAppendedToWhatTheMeshHolds) {
 // The shipped scene: the cutter moves only while the pointer is held, erases a track into its own
 // copy of the sheet's texture, and at the path's end clears what the track encloses and builds
 // the piece from the points it recorded.
+// The erase runs its rings every frame: a radius no texture could use is refused at the load.
+TEST_F(CuttingBench, AnEraseRadiusPastAnyTextureIsALoadErrorNamingTheField) {
+    for (const char* radius : {"3", "1e10"}) {
+        SCOPED_TRACE(radius);
+        WriteAsset("Resources/Cutter.json", std::string(R"({"type": "Prefab", "root": {"name": "Cutter",
+            "components": [{"type": "testCutCube", "radius": )") + radius + "}]}}");
+        eng::assets::ClearCache();
+        std::string error;
+        try {
+            eng::assets::LoadOrThrow(eng::Prefab::StaticType(), "Cutter");
+        } catch (const eng::LoadError& e) {
+            error = e.Field();
+        }
+        EXPECT_EQ(error, std::string(radius) == "3" ? "" : "root[0].components[0](testCutCube).radius");
+    }
+}
+
 TEST_F(CuttingBench, HoldingThePointerCutsThePieceOutOfTheShippedSheet) {
     eng::assets::SetRoot(COBBLER_SOURCE_ASSETS);
     eng::Engine::Get().LoadSceneNow("CuttingBench");

@@ -136,7 +136,7 @@ TEST_F(GlueMeshTest, FinishAtTheWinFractionHeardOnceByASubscriberThatLeaves) {
     EXPECT_EQ(stays->calls, layer.glue->curVert - 44);  // every later full lift too
 }
 
-// A finish handler that prepares the layer again (snapshotting its shape) ends the pass there.
+// A finish handler that prepares the layer again (starting it over) ends the pass there.
 TEST_F(GlueMeshTest, AHandlerThatPreparesAgainEndsThePass) {
     GlueLayer layer(9, 1, 0);
     struct Again : eng::Component {
@@ -151,9 +151,31 @@ TEST_F(GlueMeshTest, AHandlerThatPreparesAgainEndsThePass) {
     layer.glue->SetValues();
     layer.glue->OnGlueMeshFinish.Subscribe(again, &Again::Heard);
     layer.Touch({0, 0, -1});
-    EXPECT_EQ(layer.glue->curVert, 1);
+    EXPECT_EQ(layer.glue->curVert, 0);  // counted anew
     EXPECT_EQ(layer.Mesh().vertices, layer.glue->allVerticles);
-    EXPECT_EQ(layer.glue->startVerticles[0].z, -1);  // the sunk shape became the new start
+    for (const eng::Vec3& v : layer.Mesh().vertices) ASSERT_EQ(v.z, -1);  // all sunk again
+}
+
+// A step listed twice prepares its layer twice (the gluing at the level's load, the sole drop at
+// each run): each preparation starts from the raised shape and counts from nothing.
+TEST_F(GlueMeshTest, APreparationAgainStartsOverFromTheRaisedShape) {
+    GlueLayer layer(9, 1, 0.5f);
+    auto* finish = layer.object->AddComponent<FinishListener>();
+    layer.glue->SetValues();
+    layer.glue->SetValues();
+    for (const eng::Vec3& v : layer.Mesh().vertices) ASSERT_EQ(v.z, -1) << "sunk once, not twice";
+    layer.Touch({0, 0, -1});
+    EXPECT_EQ(layer.Mesh().vertices[kVertices / 2].z, 0) << "the contact lifts the glue into view";
+
+    for (int step = 0; step <= 20; ++step) layer.Touch({-20.0f + 2 * step, 0, -1});
+    ASSERT_GT(layer.glue->curVert, 0);
+    layer.glue->SetValues();
+    EXPECT_EQ(layer.glue->curVert, 0);
+    EXPECT_EQ(layer.glue->Progress(), 0);
+    for (const eng::Vec3& v : layer.Mesh().vertices) ASSERT_EQ(v.z, -1);
+    finish->Listen(layer.glue, false);
+    layer.Touch({0, 0, -1});
+    EXPECT_EQ(finish->calls, 0) << "the last run's count does not finish this one";
 }
 
 TEST_F(GlueMeshTest, ProgressDrivesTheBarEveryFrame) {

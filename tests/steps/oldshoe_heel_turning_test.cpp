@@ -307,6 +307,21 @@ TEST_F(HeelLathe, AStepListedTwiceTurnsAFreshBlankTheSecondTime) {
     EXPECT_TRUE(RunUntil([] { return Shoe().seqArrNumb == 2; }, 60));
 }
 
+// A level with the step in a scene whose location has no lathe is refused as it loads, rather
+// than a day whose step never ends.
+TEST_F(HeelLathe, ALevelWithTheStepNeedsTheLocationsLathe) {
+    levelManager::PlayOnly(std::make_shared<levelSO>(*eng::Load<levelSO>("SO/Levels/Steps/OldShoeHeelTurning")));
+    eng::Engine::Get().LoadSceneNow("Game");
+    gameManager::Instance->_myLocation->_heelManufacture = nullptr;
+    try {
+        Frames(1);  // reads the save and loads the level
+        ADD_FAILURE() << "loaded";
+    } catch (const eng::LoadError& e) {
+        EXPECT_EQ(e.Field(), "Location(myLocation)._heelManufacture");
+        EXPECT_EQ(e.File(), eng::assets::ScenePath("Game"));
+    }
+}
+
 TEST_F(HeelLathe, TheAutoplayLiftsTheFingerOnceTheMarkerHasTurnedGreen) {
     app::Autoplay autoplay(1);
     eng::Engine::Get().AddInputSource(&autoplay);

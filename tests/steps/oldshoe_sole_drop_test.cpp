@@ -148,4 +148,34 @@ TEST_F(SoleDrop, TheSoleLetGoBeforeTheDropZoneGoesBackAndInsideItGlidesIntoPlace
     ASSERT_TRUE(FramesUntil([] { return Shoe().seqArrNumb == 1; }, 0.1f));
 }
 
+// A level that lists the step twice: its second drop phase starts with nothing in hand.
+class SoleDropTwice : public SoleDrop {
+protected:
+    void SetUp() override {
+        ShippedStep::SetUp();
+        using Kind = gameplayManager::MaleShoeOld;
+        Play(WithSteps("SO/Levels/Steps/OldShoeSoleDrop", {Kind::soleDrop, Kind::soleDrop}));
+        ASSERT_TRUE(FramesUntil([] { return S().myState == Step::State::glue; }, 2));
+        Frames(1, steps_test::kFrame);
+    }
+};
+
+TEST_F(SoleDropTwice, AFingerHeldIntoTheSecondDropPhaseDoesNotCarryTheSole) {
+    FinishGlue();
+    Carry(1.0f);  // the release comes while the sole glides into its place
+    ASSERT_TRUE(FramesUntil([] { return Shoe().seqArrNumb == 1 && S().myState == Step::State::glue; }, 3));
+    Frames(1, steps_test::kFrame);
+
+    const eng::Vec3 resting = Table().Position();
+    Press(OnScreen(S().myInstrument->transform().Position()));
+    FinishGlue();  // with the finger still down
+    const int light = Pulses(eng::haptics::Pulse::Light);
+    MoveTo(OnScreen(S().mySolePlace->transform().Position()));
+    EXPECT_FALSE(Input().isDroping);
+    EXPECT_LT(glm::distance(Table().Position(), resting), 1e-6f) << "the sole stays on its table";
+    Release(OnScreen(S().mySolePlace->transform().Position()));
+    EXPECT_LT(glm::distance(Table().Position(), resting), 1e-6f);
+    EXPECT_EQ(Pulses(eng::haptics::Pulse::Light), light) << "nothing was picked up, so nothing is put back";
+}
+
 }  // namespace

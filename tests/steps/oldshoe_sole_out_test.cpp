@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/haptic_manager.h"
+#include "game/game_fixture.h"
 #include "platform/anim/animator.h"
 #include "steps/oldshoe/sole_out/sole_out_mechanics.h"
 #include "steps/shipped_step.h"
@@ -85,6 +86,46 @@ TEST_F(SoleOut, TheSoleIsGoneAtTheClipsEndAndTheStepEndsHalfASecondLater) {
     Frames(5, steps_test::kFrame);
     EXPECT_EQ(Shoe().seqArrNumb, 1);
     EXPECT_FALSE(sole.ActiveSelf());
+}
+
+// A shoe whose old sole could never come off (none, or one without its peel) is a load error
+// naming the shoe's template and field, not a step that waits for ever.
+class SoleOutShoe : public game_test::GameTest {
+protected:
+    std::string LoadError(const std::string& oldSole) {
+        WriteAsset("Resources/Peel.json", R"({"type": "AnimationClip", "length": 1, "loop": false,
+            "events": [{"time": 1, "method": "FinishAnimation"}]})");
+        std::string slots;
+        for (int i = 0; i < 10; ++i) slots += std::string(i ? ", " : "") + "\"#out\"";
+        WriteAsset("Resources/Prefab/OutShoe.json", R"({"type": "Prefab", "root": {"name": "Shoe", "components": [
+            {"type": "maleShoeOldRO", "myType": "maleShoesOld", "folderModelObject": "#model", "myAllMechanics": [)" +
+                                                        slots + "]" + oldSole + R"(}],
+          "children": [{"name": "Model", "id": "model"},
+            {"name": "Sole", "id": "sole", "components": [{"type": "Animator", "states": [{"clip": "Peel"}, {"clip": "Peel"}]},
+                                                            {"type": "soleAnim"}]},
+            {"name": "Bare", "id": "bare"},
+            {"name": "SoleOut", "id": "out", "components": [{"type": "soleOutMSOMechanics", "cameraMechanicsRef": "#ref"},
+                                                             {"type": "soleOutMSOInput"}],
+             "children": [{"name": "Ref", "id": "ref"}]}]}})");
+        WriteAsset("Resources/Levels/Out.json", R"({"type": "levelSO", "moneyAward": 10, "characterType": "male",
+            "shoePrefab": "Prefab/OutShoe", "objectType": "maleShoesOld", "MSOMechanicsSequence": ["soleOut"]})");
+        WriteAsset("Resources/Levels/Progression.json", R"({"type": "levelProgressionSO", "allLevels": ["Levels/Out"]})");
+        eng::assets::ClearCache();
+        std::string error;
+        try {
+            LoadShop();
+        } catch (const eng::LoadError& e) {
+            error = e.File() + " " + e.Field();
+        }
+        eng::Engine::Get().Shutdown();
+        return error;
+    }
+};
+
+TEST_F(SoleOutShoe, AnOldSoleThatCouldNeverComeOffIsALoadError) {
+    EXPECT_EQ(LoadError(R"(, "soleOldObject": "#sole")"), "");
+    EXPECT_EQ(LoadError(""), "Prefab/OutShoe soleOldObject");
+    EXPECT_EQ(LoadError(R"(, "soleOldObject": "#bare")"), "Prefab/OutShoe soleOldObject");
 }
 
 }  // namespace

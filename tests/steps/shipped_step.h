@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "core/level_data.h"
 #include "core/level_manager.h"
@@ -31,7 +32,7 @@ protected:
         eng::assets::SetRoot(COBBLER_SOURCE_ASSETS);
         Play(eng::Load<levelSO>(level));
     }
-    // The same with a level made in the test (a shipped one with other steps, say).
+    // The same with a level made in the test (other steps, or a step listed twice).
     void Play(std::shared_ptr<levelSO> level) {
         eng::assets::SetRoot(COBBLER_SOURCE_ASSETS);
         eng::haptics::SetBackend(eng::haptics::Backend::Recorder);
@@ -40,6 +41,13 @@ protected:
         eng::Engine::Get().LoadSceneNow("Game");
         Frames(1);
         uiManager::Instance->PressStartButton();
+    }
+    // The shipped level `level` with its old shoe's steps replaced by `steps`.
+    static std::shared_ptr<levelSO> WithSteps(const char* level, std::vector<gameplayManager::MaleShoeOld> steps) {
+        eng::assets::SetRoot(COBBLER_SOURCE_ASSETS);
+        auto copy = std::make_shared<levelSO>(*eng::Load<levelSO>(level));
+        copy->MSOMechanicsSequence = std::move(steps);
+        return copy;
     }
 
     static RepairObject& Shoe() { return *levelManager::Instance->myRepairObject; }

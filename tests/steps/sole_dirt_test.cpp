@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/game_fixture.h"
+#include "steps/shipped_step.h"
 #include "platform/core/screen.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -352,6 +353,22 @@ TEST_F(ShippedSoles, CarryAtLeastSixLumpsThatStayPutWhenPinned) {
         for (const auto& [body, at] : lumps)
             EXPECT_LT(glm::distance(body->transform().Position(), at), 1e-3f) << body->gameObject().Name();
         eng::Engine::Get().Shutdown();
+    }
+}
+
+// The old shoe's new sole carries the dirt only on a day that scrapes it: the shoe handed back
+// shows its new sole, and the lumps on it would stay there after a day without scraping.
+class ShippedOldSoleDirt : public steps_test::ShippedStep {};
+
+TEST_F(ShippedOldSoleDirt, TheLumpsShowOnlyOnADayThatScrapesThem) {
+    for (const auto& [level, scraped] : {std::pair{"SO/Levels/Steps/OldShoeSoleOut", false},
+                                         std::pair{"SO/Levels/Steps/OldShoeSoleDirtCleaning", true}}) {
+        SCOPED_TRACE(level);
+        Play(level);
+        const eng::GameObject& holder = Shoe().soleNewObject->transform().Child(0)->gameObject();
+        EXPECT_EQ(holder.ActiveSelf(), scraped);
+        TearDown();
+        SetUp();
     }
 }
 

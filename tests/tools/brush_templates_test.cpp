@@ -1,11 +1,14 @@
 // The shipped brush templates, made by the game's own tool table: each carries its brush with
 // settings that work, its emitters switched off, no collider in the way of its own ray, and it
 // marks a target at its first pass.
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+#include <string>
 
 #include "platform/core/assets.h"
 #include "platform/core/engine.h"
 #include "repair/gameplay_manager.h"
+#include "support/engine_fixture.h"
 #include "tools/brush_fixture.h"
 
 namespace {
@@ -145,6 +148,41 @@ TEST_F(ShippedBrushes, TheToolBenchShowsEachToolMarkingItsCard) {
         EXPECT_TRUE(emitting);
     });
     EXPECT_EQ(tools, 5);
+}
+
+// A stamp's size is paid for every pass (a disc of radius r touches (2r + 1)^2 pixels, a strip is
+// allocated whole): a template asking for more than a mask can hold is refused at its load.
+class BrushTemplateLimits : public testing_support::EngineTest {};
+
+TEST_F(BrushTemplateLimits, AStampLargerThanAnyMaskIsALoadErrorNamingTheField) {
+    const struct {
+        const char* tool;
+        const char* fields;
+        const char* error;  // empty: it loads
+    } cases[] = {
+        {"paintTool", R"("radiusCast": 25)", ""},
+        {"paintTool", R"("radiusCast": 1e10)", "radiusCast"},
+        {"paintTool", R"("radiusCast": 50000)", "radiusCast"},
+        {"polishTool", R"("radiusCast": 3e9)", "radiusCast"},
+        {"cleanerTool", R"("radiusCast": 1e10)", "radiusCast"},
+        {"foamTool", R"("circleRadius": 40, "blockWidth": 8, "blockHeight": 64)", ""},
+        {"foamTool", R"("circleRadius": 2000000000)", "circleRadius"},
+        {"foamTool", R"("blockWidth": 100000, "blockHeight": 100000)", "blockWidth"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.tool) + " " + c.fields);
+        WriteAsset("Resources/Brush.json", std::string(R"({"type": "Prefab", "root": {"name": "Brush", "components": [{"type": ")") +
+                                               c.tool + R"(", )" + c.fields + "}]}}");
+        eng::assets::ClearCache();
+        std::string error;
+        try {
+            eng::assets::LoadOrThrow(eng::Prefab::StaticType(), "Brush");
+        } catch (const eng::LoadError& e) {
+            error = e.what();
+        }
+        if (!*c.error) EXPECT_EQ(error, "");
+        else EXPECT_THAT(error, testing::AllOf(testing::HasSubstr("Brush.json"), testing::HasSubstr(c.error)));
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "geometry/cutting/grid_cube.h"
 #include "geometry/cutting/new_mesh.h"
@@ -16,6 +17,11 @@
 void testCutCube::Reflect(eng::TypeBuilder<testCutCube>& t) {
     t.Field("newObject", &testCutCube::newObject)
         .Field("radius", &testCutCube::radius)
+        .Check([](const testCutCube& cutter, eng::LoadContext& ctx) {
+            if (cutter.radius <= kMaxRadius) return;
+            eng::FieldScope scope(ctx, "radius");
+            ctx.Fail("the erase radius is at most " + std::to_string(static_cast<int>(kMaxRadius)) + " pixels");
+        })
         .Field("myCube", &testCutCube::myCube)
         .Field("myPath", &testCutCube::myPath)
         .Field("speed", &testCutCube::speed)

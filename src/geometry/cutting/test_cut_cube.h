@@ -18,6 +18,8 @@ class testCutCube : public eng::Component {
     ENG_TYPE(testCutCube, eng::Component)
 public:
     static constexpr int kCutLayer = 15;
+    // The rings run every frame: a radius past any texture's reach is refused at the load.
+    static constexpr float kMaxRadius = 1024;
 
     eng::Handle<eng::GameObject> newObject;
     float radius = 3;  // texture pixels

@@ -3,6 +3,7 @@
 void cleanerTool::Reflect(eng::TypeBuilder<cleanerTool>& t) {
     t.Field("meshObj", &cleanerTool::meshObj)
         .Field("radiusCast", &cleanerTool::radiusCast)
+        .Check([](const cleanerTool& brush, eng::LoadContext& ctx) { CheckRadius("radiusCast", brush.radiusCast, ctx); })
         .Field("particleObject", &cleanerTool::particleObject)
         .Field("startPixels", &cleanerTool::startPixels)
         .Field("workPixels", &cleanerTool::workPixels)

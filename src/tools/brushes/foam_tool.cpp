@@ -19,6 +19,10 @@ void foamTool::Reflect(eng::TypeBuilder<foamTool>& t) {
         .Field("myMat", &foamTool::myMat)
         .Field("blockWidth", &foamTool::blockWidth)
         .Field("blockHeight", &foamTool::blockHeight)
+        .Check([](const foamTool& sponge, eng::LoadContext& ctx) {
+            CheckRadius("circleRadius", sponge.circleRadius, ctx);
+            CheckStrip(sponge.blockWidth, sponge.blockHeight, ctx);
+        })
         .Method("ResetEvents", &foamTool::ResetEvents);
     ReflectMethods(t);
 }

@@ -8,6 +8,7 @@ void paintTool::Reflect(eng::TypeBuilder<paintTool>& t) {
     t.Field("meshObj", &paintTool::meshObj)
         .Field("particleEffect", &paintTool::particleEffect)
         .Field("radiusCast", &paintTool::radiusCast)
+        .Check([](const paintTool& brush, eng::LoadContext& ctx) { CheckRadius("radiusCast", brush.radiusCast, ctx); })
         .Field("startPixels", &paintTool::startPixels)
         .Field("workPixels", &paintTool::workPixels)
         .Method("StartPressed", &paintTool::StartPressed)

@@ -3,6 +3,7 @@
 void polishTool::Reflect(eng::TypeBuilder<polishTool>& t) {
     t.Field("meshObj", &polishTool::meshObj)
         .Field("radiusCast", &polishTool::radiusCast)
+        .Check([](const polishTool& brush, eng::LoadContext& ctx) { CheckRadius("radiusCast", brush.radiusCast, ctx); })
         .Field("polishSpeed", &polishTool::polishSpeed)
         .Field("particleObject", &polishTool::particleObject)
         .Field("startPixels", &polishTool::startPixels)

@@ -70,6 +70,23 @@ void textureBrush::SetTextureObject(eng::GameObject* texObject, float winPercent
     if (s.assignAtBind) material->SetTexture(kMask, copy);
 }
 
+void textureBrush::CheckRadius(const char* field, double radius, eng::LoadContext& ctx) {
+    if (radius >= 0 && radius <= kMaxStampRadius) return;
+    eng::FieldScope scope(ctx, field);
+    ctx.Fail("a stamp radius is 0 to " + std::to_string(static_cast<int>(kMaxStampRadius)) + " pixels");
+}
+
+void textureBrush::CheckStrip(int width, int height, eng::LoadContext& ctx) {
+    for (const auto& [field, side] : {std::pair{"blockWidth", width}, std::pair{"blockHeight", height}}) {
+        if (side >= 0 && side <= kMaxStripSide) continue;
+        eng::FieldScope scope(ctx, field);
+        ctx.Fail("a strip side is 0 to " + std::to_string(kMaxStripSide) + " pixels");
+    }
+    if (static_cast<long long>(width) * height <= kMaxStripPixels) return;
+    eng::FieldScope scope(ctx, "blockWidth");
+    ctx.Fail("blockWidth x blockHeight is at most " + std::to_string(kMaxStripPixels) + " pixels");
+}
+
 void textureBrush::SetPressed(bool on, bool water) {
     BrushFields f = Fields();
     f.pressed = on;

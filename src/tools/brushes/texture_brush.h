@@ -86,6 +86,15 @@ protected:
     // The point raycast: seats the head on the surface when the ray meets a target in the layer.
     void SensRaycastToPoint();
 
+    // A stamp is paid for in every pass (a disc of radius r touches (2r + 1)^2 pixels, the strip is
+    // allocated whole), so its size is a content rule: no larger than a mask can use.
+    static constexpr double kMaxStampRadius = 1024;
+    static constexpr int kMaxStripSide = 8192;  // a texture's largest side
+    static constexpr int kMaxStripPixels = 1 << 20;
+    // Load errors naming the field for a radius outside 0..kMaxStampRadius and a strip too large.
+    static void CheckRadius(const char* field, double radius, eng::LoadContext& ctx);
+    static void CheckStrip(int width, int height, eng::LoadContext& ctx);
+
     // Named methods every brush offers to delayed calls and wiring.
     template <class T>
     static void ReflectMethods(eng::TypeBuilder<T>& t) {

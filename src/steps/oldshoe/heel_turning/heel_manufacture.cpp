@@ -3,8 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "core/game_manager.h"
-#include "core/haptic_manager.h"
 #include "core/level_manager.h"
 #include "geometry/mesh_edit.h"
 #include "platform/anim/animator.h"
@@ -15,8 +13,9 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "repair/repair_object.h"
+#include "repair/step_feedback.h"
+#include "repair/step_pattern.h"
 #include "steps/oldshoe/heel_turning/heel_parent_m.h"
-#include "ui/tutor_ui.h"
 #include "ui/ui_manager.h"
 
 namespace {
@@ -30,11 +29,6 @@ constexpr float kShowDistance = 0.4f;  // in front of the camera
 constexpr float kShowSeconds = 0.2f;
 constexpr float kFinishDelay = 0.7f;
 constexpr float kFlightSeconds = 0.8f;
-
-eng::GameObject* CameraObject() {
-    const gameManager* game = gameManager::Instance.Get();
-    return game ? game->myCamObj.Get() : nullptr;
-}
 
 std::shared_ptr<eng::Mesh> SharedMeshOf(const eng::GameObject* object) {
     const eng::MeshFilter* filter = object ? object->GetComponent<eng::MeshFilter>() : nullptr;
@@ -165,7 +159,7 @@ void heelManufacture::PutFreshBlankOnLathe() {
 
 void heelManufacture::StartMechanics() {
     PutFreshBlankOnLathe();
-    eng::GameObject* camera = CameraObject();
+    eng::GameObject* camera = step_pattern::CameraObject();
     const eng::GameObject* view = refCameraObj.Get();
     if (camera && view) {
         // The lathe's view stands on its own, whatever the camera rode on before.
@@ -185,8 +179,6 @@ void heelManufacture::FinStartMech() { SetState(State::work); }
 void heelManufacture::SetState(State s) {
     myState = s;
     heelParentM* carriage = _heelParentM.Get();
-    uiManager* ui = uiManager::Instance.Get();
-    hapticManager* haptics = hapticManager::Instance.Get();
     switch (s) {
         case State::work:
             myCoef = 1;
@@ -194,22 +186,17 @@ void heelManufacture::SetState(State s) {
             if (carriage) carriage->myWidthCoef = 1;
             if (eng::GameObject* assembly = heelParentObj.Get()) assembly->SetActive(true);
             if (carriage) carriage->SetState(heelParentM::State::onStart);
-            if (ui) {
-                ui->ActivateProgressBar();
-                if (tutorUI* tutor = ui->_tutorUi.Get()) tutor->ActivateTutor(tutorUI::tutorType::tap_hold);
-            }
+            step_feedback::ShowProgressBar();
+            step_pattern::ShowHint(tutorUI::tutorType::tap_hold);
             break;
         case State::win:
             if (eng::GameObject* marker = heelInsideObj.Get()) marker->SetActive(false);
             if (eng::GameObject* heel = myWorkHeel.Get())
-                if (const eng::GameObject* camera = CameraObject())
+                if (const eng::GameObject* camera = step_pattern::CameraObject())
                     eng::tween::Move(*heel, camera->transform().Position() + camera->transform().Forward() * kShowDistance,
                                      kShowSeconds);
-            if (ui) ui->DisactivateProgressBar();
-            if (haptics) {
-                haptics->MediumHaptic();
-                haptics->DisactivateLongHaptic();
-            }
+            step_feedback::HideProgressBar();
+            step_feedback::SuccessHaptic();
             Invoke("FinishMech", kFinishDelay);
             break;
         case State::wait:
@@ -231,7 +218,7 @@ void heelManufacture::SetUnPressed() {
     const float d = myCoef - TargetCoef();
     // Any size below the target wins, however far below.
     if (d < 0 || std::abs(d) < kWinMargin) SetState(State::win);
-    if (hapticManager* haptics = hapticManager::Instance.Get()) haptics->DisactivateLongHaptic();
+    step_feedback::StopLongHaptic();
 }
 
 void heelManufacture::WriteHeel() {

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "core/haptic_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/motion/tween.h"
 #include "platform/render/particle_system.h"
+#include "repair/step_feedback.h"
 #include "steps/oldshoe/heel_turning/heel_manufacture.h"
 
 namespace {
@@ -86,13 +86,13 @@ void heelParentM::Update() {
 void heelParentM::ActivateParticle() {
     tunEffecting = true;
     SetEmission(true);
-    if (hapticManager* haptics = hapticManager::Instance.Get()) haptics->ActivateLongHaptic(kTurningHapticPeriod);
+    step_feedback::StartLongHaptic(kTurningHapticPeriod);
 }
 
 void heelParentM::DisactivateParticle() {
     tunEffecting = false;
     SetEmission(false);
-    if (hapticManager* haptics = hapticManager::Instance.Get()) haptics->DisactivateLongHaptic();
+    step_feedback::StopLongHaptic();
 }
 
 void heelParentM::SetEmission(bool on) const {

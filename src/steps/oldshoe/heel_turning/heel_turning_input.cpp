@@ -2,9 +2,8 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/input.h"
+#include "repair/step_pattern.h"
 #include "steps/oldshoe/heel_turning/heel_manufacture.h"
-#include "ui/tutor_ui.h"
-#include "ui/ui_manager.h"
 
 void heelManufactureinput::Reflect(eng::TypeBuilder<heelManufactureinput>& t) {
     t.Field("_heelManufacture", &heelManufactureinput::_heelManufacture).Field("pressed", &heelManufactureinput::pressed);
@@ -20,8 +19,7 @@ void heelManufactureinput::Update() {
     if (input.PointerDown() && !pressed) {
         pressed = true;
         lathe->SetPressed();
-        const uiManager* ui = uiManager::Instance.Get();
-        if (tutorUI* tutor = ui ? ui->_tutorUi.Get() : nullptr; tutor && tutor->tutorIsActive) tutor->DisactivateTutor();
+        step_pattern::HideHint();
     }
     // The press may have been this very frame.
     if (input.PointerUp() && pressed) {

@@ -1,10 +1,7 @@
 #include "steps/oldshoe/sole_create/sole_create_mechanics.h"
 
-#include "core/game_manager.h"
-#include "core/location.h"
-#include "platform/core/assets.h"
-#include "platform/core/engine.h"
 #include "steps/oldshoe/sole_create/sole_manufacture.h"
+#include "steps/oldshoe/station_step.h"
 
 void soleCreateMSOMechanics::Reflect(eng::TypeBuilder<soleCreateMSOMechanics>& t) {
     t.Field("_soleManufacture", &soleCreateMSOMechanics::_soleManufacture)
@@ -12,22 +9,13 @@ void soleCreateMSOMechanics::Reflect(eng::TypeBuilder<soleCreateMSOMechanics>& t
 }
 ENG_REGISTER(soleCreateMSOMechanics)
 
-void soleCreateMSOMechanics::Awake() {
-    const gameManager* game = gameManager::Instance.Get();
-    const myLocation* location = game ? game->_myLocation.Get() : nullptr;
-    _soleManufacture = location ? location->_soleManufacture : nullptr;
-}
+void soleCreateMSOMechanics::Awake() { _soleManufacture = station_step::FromLocation(&myLocation::_soleManufacture); }
 
 // Checked when the level is chosen, not when the scene loads: a scene may hold a location
 // without the station as long as no level cuts a sole in it.
 void soleCreateMSOMechanics::SetValues() {
     Mechanics::SetValues();
-    if (_soleManufacture) return;
-    const gameManager* game = gameManager::Instance.Get();
-    const myLocation* location = game ? game->_myLocation.Get() : nullptr;
-    const std::string owner = location ? eng::ObjectPath(&location->gameObject()) + "(myLocation)." : "myLocation.";
-    throw eng::LoadError(eng::assets::ScenePath(eng::Engine::Get().ActiveSceneName()), owner + "_soleManufacture",
-                         "is required by the level's sole-cutting step \"" + gameObject().Name() + "\"");
+    if (!_soleManufacture) station_step::FailMissing(*this, "_soleManufacture");
 }
 
 void soleCreateMSOMechanics::StartMechanics() {

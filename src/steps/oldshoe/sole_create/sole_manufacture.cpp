@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "core/haptic_manager.h"
 #include "core/level_manager.h"
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
@@ -13,6 +12,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "repair/repair_object.h"
+#include "repair/step_feedback.h"
 #include "repair/step_pattern.h"
 #include "steps/oldshoe/sole_create/sole_manufacture_input.h"
 #include "tools/oneshot.h"
@@ -54,8 +54,6 @@ void soleManufacture::Reflect(eng::TypeBuilder<soleManufacture>& t) {
 ENG_REGISTER(soleManufacture)
 
 namespace {
-
-hapticManager* Haptics() { return hapticManager::Instance.Get(); }
 
 template <class T>
 T* At(const std::vector<eng::Handle<T>>& list, int index) {
@@ -168,10 +166,7 @@ void soleManufacture::PresentSole() {
         eng::tween::Move(*camera, view.Position(), 0.3f);
         eng::tween::Rotate(*camera, view.EulerAngles(), 0.3f);
     }
-    if (hapticManager* haptics = Haptics()) {
-        haptics->MediumHaptic();
-        haptics->DisactivateLongHaptic();
-    }
+    step_feedback::SuccessHaptic();
     if (allSolesparentObj && refCamera2) {
         const eng::Transform& view = refCamera2->transform();
         eng::tween::Move(*allSolesparentObj, view.Position() + view.Forward() * 1.0f + view.Up() * 0.3f, 0.2f);
@@ -231,13 +226,13 @@ eng::ParticleSystem* soleManufacture::CutterParticles() const {
 void soleManufacture::SetPressed() {
     isPressed = true;
     if (eng::ParticleSystem* particles = CutterParticles()) particles->Play();
-    if (hapticManager* haptics = Haptics()) haptics->ActivateLongHaptic(0.15f);
+    step_feedback::StartLongHaptic(kCuttingHapticPeriod);
 }
 
 void soleManufacture::SetUnPressed() {
     isPressed = false;
     if (eng::ParticleSystem* particles = CutterParticles()) particles->Stop();
-    if (hapticManager* haptics = Haptics()) haptics->DisactivateLongHaptic();
+    step_feedback::StopLongHaptic();
 }
 
 void soleManufacture::MoveSoleOut() {

@@ -48,6 +48,8 @@ public:
     static constexpr float kLookAhead = 0.05f;
     // A strip drops once the cutter is this far along world x past the sheet.
     static constexpr float kStripDropOffset = 0.65f;
+    // The light pulse's period while the finger is down.
+    static constexpr float kCuttingHapticPeriod = 0.15f;
 
     void Awake() override;
     // The advance of the sheet, while working and pressed.

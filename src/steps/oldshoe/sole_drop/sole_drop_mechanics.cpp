@@ -209,6 +209,9 @@ void soleDropMsoMechanics::GotSoleTrig(eng::GameObject*) {
     }
     if (eng::GameObject* table = mySoleTable.Get())
         if (eng::Rigidbody* body = table->GetComponent<eng::Rigidbody>()) eng::Destroy(body);
+    // The carry ends here. Left on, it would still hold the sole when the step runs again, and a
+    // finger held into that run's drop phase would carry the sole without touching it.
+    if (soleDropMsoInput* input = _soleDropMsoInput.Get()) input->isDroping = false;
     SetState(State::move);
 }
 

@@ -5,6 +5,7 @@
 #include "repair/repair_object.h"
 #include "repair/step_feedback.h"
 #include "steps/oldshoe/sole_out/sole_anim.h"
+#include "steps/shoe_content.h"
 
 void soleOutMSOMechanics::Reflect(eng::TypeBuilder<soleOutMSOMechanics>& t) {
     t.Field("mySole", &soleOutMSOMechanics::mySole)
@@ -56,6 +57,15 @@ void soleOutMSOMechanics::BindSole() {
 
 void soleOutMSOMechanics::SetValues() {
     PatternStep::SetValues();
+    // Without a sole that plays its peel to the end the step could never finish.
+    const std::string shoeTemplate = shoe_content::ShoeTemplatePath();
+    const maleShoeOldRO* shoe = Shoe();
+    if (!shoe) shoe_content::Fail(shoeTemplate, "myAllMechanics", "step " + gameObject().Name() + " is not in a maleShoeOldRO");
+    const eng::GameObject* sole = shoe->soleOldObject.Get();
+    if (!sole) shoe_content::Fail(shoeTemplate, "soleOldObject", "the old sole the step peels off");
+    if (!sole->GetComponent<eng::Animator>() || !sole->GetComponent<soleAnim>())
+        shoe_content::Fail(shoeTemplate, "soleOldObject",
+                           "\"" + sole->Name() + "\" needs the Animator that peels it and a soleAnim that reports the end");
     BindSole();
     if (maleShoeOldRO* shoe = Shoe())
         if (eng::GameObject* newSole = shoe->soleNewObject.Get()) newSole->SetActive(false);

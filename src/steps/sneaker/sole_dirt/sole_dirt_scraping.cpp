@@ -7,30 +7,20 @@
 
 namespace sole_dirt {
 
-std::string ShoeTemplatePath() {
-    const levelManager* levels = levelManager::Instance.Get();
-    const levelSO* level = levels ? levels->curentLevel.get() : nullptr;
-    return level && level->shoePrefab ? level->shoePrefab->ResourcePath() : std::string("the shoe's template");
-}
-
-void FailShoe(const std::string& shoeTemplate, const char* field, const std::string& message) {
-    throw eng::LoadError(shoeTemplate, field, message);
-}
-
 std::vector<eng::Handle<eng::GameObject>> CollectChunks(const eng::GameObject* holder, const std::string& shoeTemplate) {
     std::vector<eng::Handle<eng::GameObject>> chunks;
-    if (!holder) FailShoe(shoeTemplate, "soleNewObject", "its first child holds the dirt chunks");
+    if (!holder) shoe_content::Fail(shoeTemplate, "soleNewObject", "its first child holds the dirt chunks");
     for (const eng::Transform* child : holder->transform().Children()) {
         const eng::GameObject& chunk = child->gameObject();
         if (chunk.Layer() != dirt_chunk::kLayer || !chunk.GetComponent<eng::Rigidbody>() ||
             !chunk.GetComponentInChildren<eng::Collider>())
-            FailShoe(shoeTemplate, "soleNewObject",
+            shoe_content::Fail(shoeTemplate, "soleNewObject",
                      "\"" + holder->Name() + "/" + chunk.Name() +
                          "\" is not a dirt chunk (layer 19 with a rigid body and a collider)");
         chunks.emplace_back(&chunk);
     }
     // Both steps end only through a chunk knocked loose.
-    if (chunks.empty()) FailShoe(shoeTemplate, "soleNewObject", "the dirt holder \"" + holder->Name() + "\" has no chunk");
+    if (chunks.empty()) shoe_content::Fail(shoeTemplate, "soleNewObject", "the dirt holder \"" + holder->Name() + "\" has no chunk");
     return chunks;
 }
 
@@ -53,11 +43,6 @@ void Remove(std::vector<eng::Handle<eng::GameObject>>& chunks, const eng::GameOb
 
 bool AnyLeft(const std::vector<eng::Handle<eng::GameObject>>& chunks) {
     return std::any_of(chunks.begin(), chunks.end(), [](const auto& c) { return static_cast<bool>(c); });
-}
-
-void ShowHint(tutorUI::tutorType type) {
-    const uiManager* ui = uiManager::Instance.Get();
-    if (tutorUI* hint = ui ? ui->_tutorUi.Get() : nullptr) hint->ActivateTutor(type);
 }
 
 void EnableBox(shpatelTool& spatula) {

@@ -19,8 +19,6 @@
 #include <string>
 #include <vector>
 
-#include "core/level_data.h"
-#include "core/level_manager.h"
 #include "platform/core/reflect.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -28,9 +26,10 @@
 #include "repair/repair_object.h"
 #include "repair/step_input.h"
 #include "tools/shpatel_tool.h"
-#include "tools/tool_feedback.h"
+#include "repair/step_feedback.h"
+#include "repair/step_pattern.h"
+#include "steps/shoe_content.h"
 #include "ui/tutor_ui.h"
-#include "ui/ui_manager.h"
 
 namespace sole_dirt {
 
@@ -51,9 +50,6 @@ struct Differences {
 // The holder's children, each checked to be a chunk; a load error names the shoe's template and
 // the field when the holder is missing, empty or holds something else.
 std::vector<eng::Handle<eng::GameObject>> CollectChunks(const eng::GameObject* holder, const std::string& shoeTemplate);
-// The template the running level made the shoe from, for the load errors.
-std::string ShoeTemplatePath();
-[[noreturn]] void FailShoe(const std::string& shoeTemplate, const char* field, const std::string& message);
 
 void PinAll(const std::vector<eng::Handle<eng::GameObject>>& chunks);
 void ThrowOffAll(const std::vector<eng::Handle<eng::GameObject>>& chunks);
@@ -61,7 +57,6 @@ void ThrowOffAll(const std::vector<eng::Handle<eng::GameObject>>& chunks);
 void Remove(std::vector<eng::Handle<eng::GameObject>>& chunks, const eng::GameObject* chunk);
 bool AnyLeft(const std::vector<eng::Handle<eng::GameObject>>& chunks);
 
-void ShowHint(tutorUI::tutorType type);
 // The spatula's box collider, switched on at the press (the template may come with it off).
 void EnableBox(shpatelTool& spatula);
 
@@ -86,14 +81,14 @@ public:
     void SetValues() override {
         Mechanics::SetValues();
         Step& s = Self();
-        const std::string shoeTemplate = sole_dirt::ShoeTemplatePath();
+        const std::string shoeTemplate = shoe_content::ShoeTemplatePath();
         auto* shoe = FindShoe(shoeTemplate);
         if constexpr (Step::kDirt.swapsOldSoleForNew) {
-            if (!shoe->soleOldObject) sole_dirt::FailShoe(shoeTemplate, "soleOldObject", "the old sole the new one replaces");
+            if (!shoe->soleOldObject) shoe_content::Fail(shoeTemplate, "soleOldObject", "the old sole the new one replaces");
             shoe->soleOldObject->SetActive(false);
             SoleOf(*shoe, shoeTemplate).gameObject().SetActive(true);
         } else {
-            if (!shoe->soleDirtObject) sole_dirt::FailShoe(shoeTemplate, "soleDirtObject", "the dirty look of the sole");
+            if (!shoe->soleDirtObject) shoe_content::Fail(shoeTemplate, "soleDirtObject", "the dirty look of the sole");
             shoe->soleDirtObject->SetActive(true);
         }
         eng::Transform& sole = SoleOf(*shoe, shoeTemplate);
@@ -129,18 +124,18 @@ public:
                 if (s.isLimitingControl) this->CalculateControlLimits();
                 sole_dirt::PinAll(s.allChunks);
                 if constexpr (Step::kDirt.hintBeforeStartPoint) {
-                    sole_dirt::ShowHint(tutorUI::tutorType::tap_move_N);
+                    step_pattern::ShowHint(tutorUI::tutorType::tap_move_N);
                     this->RememberToolStart();
                 } else {
                     this->RememberToolStart();
-                    sole_dirt::ShowHint(tutorUI::tutorType::tap_move_N);
+                    step_pattern::ShowHint(tutorUI::tutorType::tap_move_N);
                 }
                 // Nothing left to scrape (the dirt went in an earlier run of this step): done.
                 if (!sole_dirt::AnyLeft(s.allChunks)) SetState(State::win);
                 break;
             }
             case State::win:
-                tool_feedback::MediumHaptic();
+                step_feedback::MediumHaptic();
                 if (s._shpatelTool) {
                     s._shpatelTool->OnChunkCollision.Unsubscribe(&s, &Step::InteractWithChunk);
                     s._shpatelTool->MoveMeOutAndDestroy();
@@ -220,14 +215,14 @@ private:
             s.myRO = parent ? parent->gameObject().template GetComponent<Shoe>() : nullptr;
         }
         if (!s.myRO)
-            sole_dirt::FailShoe(shoeTemplate, "myAllMechanics",
+            shoe_content::Fail(shoeTemplate, "myAllMechanics",
                                 "step " + this->gameObject().Name() + " is not in a " + Shoe::StaticType().name);
         return s.myRO.Get();
     }
     static eng::Transform& SoleOf(const Shoe& shoe, const std::string& shoeTemplate) {
         eng::GameObject* sole = shoe.soleNewObject.Get();
         if (!sole || sole->transform().ChildCount() == 0)
-            sole_dirt::FailShoe(shoeTemplate, "soleNewObject", "its first child holds the dirt chunks");
+            shoe_content::Fail(shoeTemplate, "soleNewObject", "its first child holds the dirt chunks");
         return sole->transform();
     }
 };
