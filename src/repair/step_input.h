@@ -26,8 +26,8 @@
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
 #include "repair/drag_mapping.h"
+#include "repair/object_drag.h"
 #include "ui/tutor_ui.h"
-#include "ui/ui_manager.h"
 
 template <class Input, class Step, step_pattern::Drag kDrag>
 class StepInput : public eng::Component {
@@ -114,8 +114,7 @@ private:
     }
 
     static void HideHint() {
-        const uiManager* ui = uiManager::Instance.Get();
-        tutorUI* hint = ui ? ui->_tutorUi.Get() : nullptr;
+        tutorUI* hint = step_pattern::SceneHints();
         if (hint && hint->tutorIsActive) hint->DisactivateTutor();
     }
 
@@ -124,10 +123,10 @@ private:
         Input& self = Self();
         Step* step = StepComponent();
         eng::GameObject* tool = step ? step->Tool() : nullptr;
-        const eng::Camera* camera = step_pattern::SceneCamera();
-        if (!tool || !camera) return;
         const eng::Vec2 pointer = eng::GetInput().PointerPosition();
-        const eng::Vec3 finger = camera->ScreenToWorldPoint(eng::Vec3(pointer, GrabDepth())) - self.posRaz;
+        const std::optional<eng::Vec3> fingerPoint = step_pattern::FingerPoint(pointer, GrabDepth(), self.posRaz);
+        if (!tool || !fingerPoint) return;
+        const eng::Vec3 finger = *fingerPoint;
         if constexpr (step_pattern::TracksFingerOffset(kDrag)) {
             self.dragTouch = pointer;
             self.raznica = self.dragTouch - self.startTouch;

@@ -11,6 +11,8 @@
 #include "platform/render/camera.h"
 #include "repair/mechanics.h"
 #include "repair/repair_object.h"
+#include "ui/tutor_ui.h"
+#include "ui/ui_manager.h"
 
 namespace step_pattern {
 
@@ -125,6 +127,11 @@ void RideCameraOnStep(Mechanics& step, float seconds) {
 eng::Camera* SceneCamera() {
     eng::GameObject* camera = CameraObject();
     return camera ? camera->GetComponent<eng::Camera>() : nullptr;
+}
+
+tutorUI* SceneHints() {
+    const uiManager* ui = uiManager::Instance.Get();
+    return ui ? ui->_tutorUi.Get() : nullptr;
 }
 
 eng::Routine ChangeFov(float startFov, float endFov, float time) {

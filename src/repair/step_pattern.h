@@ -10,6 +10,7 @@
 #include "repair/gameplay_manager.h"
 
 class Mechanics;
+class tutorUI;
 namespace eng {
 class Camera;
 }
@@ -57,6 +58,8 @@ void RideCameraOnStep(Mechanics& step, float seconds);
 
 // The scene camera's component (on gameManager's myCamObj); null when the scene has none.
 eng::Camera* SceneCamera();
+// The interface's tutorial hints; null when the scene has none.
+tutorUI* SceneHints();
 // Field of view from startFov to endFov over `time`: each resumption adds the frame time and
 // sets the interpolation, so the last frame sets exactly endFov. Start it on the step, which owns it.
 eng::Routine ChangeFov(float startFov, float endFov, float time);
