@@ -101,7 +101,6 @@ MATERIALS = {
     "Shoes/HeelOld": lit([0.36, 0.25, 0.17, 1], _MainTex="Materials/Tex/Scuffs"),
     "Shoes/HeelNew": lit([0.40, 0.27, 0.17, 1]),
     "Shoes/SoleNew": lit([0.36, 0.24, 0.15, 1]),
-    "Shoes/Nail": lit([0.74, 0.74, 0.77, 1]),
     "Shoes/LeatherLace": lit([0.26, 0.17, 0.11, 1]),
     # box, effects
     "Props/BoxTeal": lit(TEAL),
@@ -326,17 +325,16 @@ def derby_model():
     heel_outline = [p for p in DERBY.footprint(count=40) if p[0] <= DERBY.x(0.27)]
     heel = mesh("Derby/Heel", builder="extrude", outline=heel_outline, depth=DERBY_HEEL, bevel=0.002, bevelSegments=2,
                 crease=50)
-    heel_new = mesh("Derby/HeelNew", builder="extrude", outline=[[x * 1.01, y * 1.01] for x, y in heel_outline],
+    # Each heel has its origin in its middle (steps drag them about by it) and a box the finger's ray
+    # and the targets it is dropped into can meet; the nails are the nail steps' own.
+    heel_x = (min(p[0] for p in heel_outline) + max(p[0] for p in heel_outline)) / 2
+    heel_box = [max(p[0] for p in heel_outline) - min(p[0] for p in heel_outline), DERBY_HEEL,
+                2 * max(abs(p[1]) for p in heel_outline)]
+    heel_new = mesh("Derby/HeelNew", builder="extrude", outline=[[(x - heel_x) * 1.01, y * 1.01] for x, y in heel_outline],
                     depth=DERBY_HEEL + 0.001, bevel=0.002, bevelSegments=2, crease=50)
-    nail = mesh("Shoes/NailHead", builder="cylinder", radius=0.004, height=0.004, sides=10)
     opening = mesh("Sneaker/Opening", builder="cylinder", radius=0.5, height=1, sides=20)
     eyestay = mesh("Derby/Eyestay", builder="roundedBox", size=[0.075, 0.006, 0.026], radius=0.0028, segments=2)
     lace = mesh("Derby/Lace", builder="capsule", radius=0.0028, height=0.05, sides=6, capRings=2)
-    heel_x = (min(p[0] for p in heel_outline) + max(p[0] for p in heel_outline)) / 2
-    nails = []
-    for i, (dx, dz) in enumerate([(-0.025, 0), (-0.012, 0.018), (-0.012, -0.018), (0.012, 0.02), (0.012, -0.02),
-                                  (0.024, 0)]):
-        nails.append(obj("Nail%d" % i, nail, ["Shoes/Nail"], position=[heel_x + dx, -0.0012, dz]))
     s_lace = 0.5
     lace_y = DERBY_SOLE_TOP + derby_height(s_lace)
     parts = [
@@ -346,15 +344,16 @@ def derby_model():
         obj("Quarter", "Meshes/Derby/Quarter", ["Shoes/Leather"]),
         obj("Opening", opening, ["Shoes/LeatherDark"], position=[DERBY.x(0.2), DERBY_SOLE_TOP + derby_height(0.2) - 0.001, 0],
             euler=[0, 0, -3], scale=[0.1, 0.005, 0.058]),
-        group("Heel", [obj("Block", heel, ["Shoes/HeelOld"], euler=[90, 0, 0])] + [group("Nails", nails)],
-              position=[0, DERBY_HEEL / 2, 0]),
+        group("Heel", [obj("Block", heel, ["Shoes/HeelOld"], position=[-heel_x, 0, 0], euler=[90, 0, 0])],
+              position=[heel_x, DERBY_HEEL / 2, 0], components=[{"type": "BoxCollider", "size": heel_box}]),
         obj("EyestayL", eyestay, ["Shoes/LeatherDark"], position=[DERBY.x(s_lace), lace_y + 0.001, 0.016], euler=[0, 0, 20]),
         obj("EyestayR", eyestay, ["Shoes/LeatherDark"], position=[DERBY.x(s_lace), lace_y + 0.001, -0.016], euler=[0, 0, 20]),
         group("Laces", [obj("Lace%d" % i, lace, ["Shoes/LeatherLace"],
                             position=[DERBY.x(s), DERBY_SOLE_TOP + derby_height(s) + 0.004, 0], euler=[90, 0, 0])
                         for i, s in enumerate([0.44, 0.5, 0.56])]),
     ]
-    new_heel = obj("HeelNewModel", heel_new, ["Shoes/HeelNew"], position=[0, DERBY_HEEL / 2, 0], euler=[90, 0, 0])
+    new_heel = obj("HeelNewModel", heel_new, ["Shoes/HeelNew"], position=[heel_x, DERBY_HEEL / 2, 0], euler=[90, 0, 0],
+                   components=[{"type": "BoxCollider", "size": [heel_box[0], heel_box[2], heel_box[1]]}])
     new_sole = obj("SoleNewModel", new_sole, ["Shoes/SoleNew"], position=[0, DERBY_HEEL + DERBY_SOLE / 2, 0], euler=[90, 0, 0])
     return group("Model", parts), new_heel, new_sole
 
