@@ -69,6 +69,10 @@ Gesture Strokes(const ScreenRect& area, int rows, float seconds) {
     return Drag(path, seconds);
 }
 
+eng::Vec2 ClampToScreen(const eng::Vec2& pixel) {
+    return glm::clamp(pixel, eng::Vec2(0), eng::Vec2(static_cast<float>(eng::screen::Width()), static_cast<float>(eng::screen::Height())));
+}
+
 std::optional<eng::Vec2> ScreenPointOf(const eng::Vec3& world) {
     const eng::Camera* camera = eng::Camera::Main();
     if (!camera) return std::nullopt;
@@ -93,6 +97,27 @@ std::optional<Gesture> DragWorld(const std::vector<eng::Vec3>& path, float secon
         pixels.push_back(*pixel);
     }
     return Drag(pixels, seconds);
+}
+
+std::optional<Gesture> SlideHeld(const eng::Vec2& pressPixel, const eng::Vec3& held, const eng::Vec3& to, float seconds,
+                                 float nudgeX) {
+    const eng::Camera* camera = eng::Camera::Main();
+    if (!camera) return std::nullopt;
+    // At a fixed distance the finger's world point moves linearly with the pixel: along the
+    // camera's right and up, scaled to the frustum's size there; only x and z count.
+    const eng::Transform& view = camera->transform();
+    const float depth = glm::distance(view.Position(), held);
+    const float width = static_cast<float>(eng::screen::Width()), height = static_cast<float>(eng::screen::Height());
+    const float halfHeight = depth * std::tan(glm::radians(camera->fieldOfView) * 0.5f);
+    const eng::Vec3 perPixelX = view.Right() * (2 * halfHeight * camera->Aspect() / width);
+    const eng::Vec3 perPixelY = view.Up() * (2 * halfHeight / height) + eng::Vec3(nudgeX / std::floor(height / 2), 0, 0);
+    const float det = perPixelX.x * perPixelY.z - perPixelY.x * perPixelX.z;
+    if (std::abs(det) < 1e-12f) return std::nullopt;
+    const eng::Vec3 move = to - held;
+    const eng::Vec2 delta((move.x * perPixelY.z - perPixelY.x * move.z) / det, (perPixelX.x * move.z - move.x * perPixelX.z) / det);
+    const eng::Vec2 end = pressPixel + delta;
+    if (end.x < 0 || end.y < 0 || end.x > width || end.y > height) return std::nullopt;
+    return Drag({pressPixel, end}, seconds);
 }
 
 std::optional<ScreenRect> ScreenBoundsOf(const eng::GameObject& object) {

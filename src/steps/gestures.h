@@ -44,6 +44,8 @@ Gesture Swipe(const eng::Vec2& from, const eng::Vec2& to, float seconds = kSwipe
 // bottom, as when scrubbing a patch; `rows` of at least 1.
 Gesture Strokes(const ScreenRect& area, int rows, float seconds);
 
+// The nearest pixel on the screen.
+eng::Vec2 ClampToScreen(const eng::Vec2& pixel);
 // Where a world point shows on the screen, through the main camera; nothing when it is behind
 // the camera, off the screen or there is no camera.
 std::optional<eng::Vec2> ScreenPointOf(const eng::Vec3& world);
@@ -51,6 +53,12 @@ std::optional<eng::Vec2> ScreenPointOf(const eng::Vec3& world);
 std::optional<Gesture> TapWorld(const eng::Vec3& world);
 // A drag through world points as they show now; nothing when one of them is not on the screen.
 std::optional<Gesture> DragWorld(const std::vector<eng::Vec3>& path, float seconds);
+// A drag that slides a thing held in the horizontal plane (the level drags: the thing keeps its
+// distance from the camera and its offset from the finger) from `held` to above `to`: press at
+// `pressPixel`, move by what that takes, release. `nudgeX` is the world-x push some drags add per
+// half screen of upward finger movement. Nothing when the finger would leave the screen.
+std::optional<Gesture> SlideHeld(const eng::Vec2& pressPixel, const eng::Vec3& held, const eng::Vec3& to, float seconds,
+                                 float nudgeX = 0);
 // The screen rectangle that the meshes of an object and its active descendants cover; nothing
 // when none of them is in front of the camera.
 std::optional<ScreenRect> ScreenBoundsOf(const eng::GameObject& object);
