@@ -1,0 +1,58 @@
+#include "steps/oldshoe/nails_out/nail_out_mso_input.h"
+
+#include "core/haptic_manager.h"
+#include "tools/hammer_out.h"
+
+void nailOutMSOInput::Reflect(eng::TypeBuilder<nailOutMSOInput>& t) {
+    t.Field("_nailOutMsoMechanics", &nailOutMSOInput::_nailOutMsoMechanics)
+        .Field("pressed", &nailOutMSOInput::pressed)
+        .Field("touchPos", &nailOutMSOInput::touchPos)
+        .Field("prevTouchPos", &nailOutMSOInput::prevTouchPos)
+        .Field("posRaz", &nailOutMSOInput::posRaz)
+        .Field("toHamDist", &nailOutMSOInput::toHamDist)
+        .Field("yControlPos", &nailOutMSOInput::yControlPos)
+        .Field("lm", &nailOutMSOInput::lm)
+        .Field("moveObject", &nailOutMSOInput::moveObject)
+        .Field("isDroping", &nailOutMSOInput::isDroping)
+        .Field("startHeelPos", &nailOutMSOInput::startHeelPos)
+        .Field("startTouch", &nailOutMSOInput::startTouch)
+        .Field("dragTouch", &nailOutMSOInput::dragTouch)
+        .Field("raznica", &nailOutMSOInput::raznica);
+}
+ENG_REGISTER(nailOutMSOInput)
+
+void nailOutMSOInput::Update() {
+    const nailOutMSOMechanics* step = StepComponent();
+    if (!step) return;
+    switch (step->myState) {
+        case nailOutMSOMechanics::State::controlHammer: ControlHammerUpdate(); break;
+        case nailOutMSOMechanics::State::nailOut: NailOutUpdate(); break;
+        case nailOutMSOMechanics::State::heelDrop: HeelDropUpdate(); break;
+        default: break;
+    }
+}
+
+void nailOutMSOInput::ReleaseHooks() {
+    hapticManager* haptics = hapticManager::Instance.Get();
+    if (haptics && haptics->longHaptic) haptics->DisactivateLongHaptic();
+}
+
+// Progress comes with time of movement, not with distance: a resting finger pulls nothing.
+void nailOutMSOInput::NailOutUpdate() {
+    const eng::Input& input = eng::GetInput();
+    const eng::Vec2 pointer = input.PointerPosition();
+    if (input.PointerDown()) {
+        pressed = true;
+        prevTouchPos = pointer;
+    }
+    if ((input.PointerHeld() || input.PointerDown()) && pressed) {
+        touchPos = pointer;
+        if (touchPos != prevTouchPos) {
+            const nailOutMSOMechanics* step = StepComponent();
+            if (hammerOut* puller = step ? step->_hammerOut.Get() : nullptr) puller->IncreaseNailWorkProgression();
+            prevTouchPos = touchPos;
+            tool_feedback::LightHaptic();
+        }
+    }
+    if (input.PointerUp()) ResetInputValues();
+}
