@@ -132,4 +132,29 @@ TEST_F(Eyes, TellWhenTheCameraHasArrivedAndWhenThingsStandStill) {
     EXPECT_FALSE(watch.Still(nullptr));
 }
 
+// A slide moves the finger by what carries a thing held at its distance from a camera looking down
+// at a slant onto the target in the horizontal plane, with or without a push per upward pixel;
+// a slide that would take the finger off the screen is not made.
+TEST_F(Eyes, SlideTheHeldThingOntoItsTarget) {
+    camera_->transform().SetPosition({0.2f, 1.5f, -0.4f});
+    camera_->transform().SetEulerAngles({48, 15, 0});
+    const eng::Camera& lens = *camera_->GetComponent<eng::Camera>();
+    const eng::Vec3 held{0.25f, 1.1f, 0.15f}, to{0.17f, 1.1f, 0.23f};
+    for (const float nudge : {0.0f, 0.2f}) {
+        SCOPED_TRACE(nudge);
+        const eng::Vec2 press = *autoplay::ScreenPointOf(held) + eng::Vec2(120, -200);  // the finger beside it
+        const std::optional<autoplay::Gesture> slide = autoplay::SlideHeld(press, held, to, 0.5f, nudge);
+        ASSERT_TRUE(slide);
+        EXPECT_EQ(slide->events.front().pointer.position, press);
+        // What a level drag makes of it: the finger's point at the grab depth, less the grab offset.
+        const float depth = glm::distance(camera_->transform().Position(), held);
+        const auto finger = [&](const eng::Vec2& p) { return lens.ScreenToWorldPoint(eng::Vec3(p, depth)); };
+        const eng::Vec2 end = slide->events.back().pointer.position;
+        const eng::Vec3 there = finger(end) - (finger(press) - held) + eng::Vec3(nudge * (end.y - press.y) / 960, 0, 0);
+        EXPECT_NEAR(there.x, to.x, 1e-4f);
+        EXPECT_NEAR(there.z, to.z, 1e-4f);
+    }
+    EXPECT_FALSE(autoplay::SlideHeld({540, 960}, held, held + eng::Vec3(0, 0, 3), 0.5f));
+}
+
 }  // namespace

@@ -32,6 +32,23 @@ public:
         return true;
     }
 
+    // The fields after the step field, in their order; both inputs declare the same.
+    static void ReflectDragFields(eng::TypeBuilder<Input>& t) {
+        t.Field("pressed", &Input::pressed)
+            .Field("touchPos", &Input::touchPos)
+            .Field("prevTouchPos", &Input::prevTouchPos)
+            .Field("posRaz", &Input::posRaz)
+            .Field("toHamDist", &Input::toHamDist)
+            .Field("yControlPos", &Input::yControlPos)
+            .Field("lm", &Input::lm)
+            .Field("moveObject", &Input::moveObject)
+            .Field("isDroping", &Input::isDroping)
+            .Field("startHeelPos", &Input::startHeelPos)
+            .Field("startTouch", &Input::startTouch)
+            .Field("dragTouch", &Input::dragTouch)
+            .Field("raznica", &Input::raznica);
+    }
+
     void CheckLoaded(eng::LoadContext& ctx) const override {
         eng::FieldScope field(ctx, "lm");
         if (static_cast<const Input&>(*this).lm == 0) ctx.Fail("picks no layer: the heel could not be picked up");

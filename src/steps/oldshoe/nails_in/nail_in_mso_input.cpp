@@ -3,20 +3,8 @@
 #include "tools/hammer_in.h"
 
 void nailInMSOInput::Reflect(eng::TypeBuilder<nailInMSOInput>& t) {
-    t.Field("_nailInMsoMechanics", &nailInMSOInput::_nailInMsoMechanics)
-        .Field("pressed", &nailInMSOInput::pressed)
-        .Field("touchPos", &nailInMSOInput::touchPos)
-        .Field("prevTouchPos", &nailInMSOInput::prevTouchPos)
-        .Field("posRaz", &nailInMSOInput::posRaz)
-        .Field("toHamDist", &nailInMSOInput::toHamDist)
-        .Field("yControlPos", &nailInMSOInput::yControlPos)
-        .Field("lm", &nailInMSOInput::lm)
-        .Field("moveObject", &nailInMSOInput::moveObject)
-        .Field("isDroping", &nailInMSOInput::isDroping)
-        .Field("startHeelPos", &nailInMSOInput::startHeelPos)
-        .Field("startTouch", &nailInMSOInput::startTouch)
-        .Field("dragTouch", &nailInMSOInput::dragTouch)
-        .Field("raznica", &nailInMSOInput::raznica);
+    t.Field("_nailInMsoMechanics", &nailInMSOInput::_nailInMsoMechanics);
+    ReflectDragFields(t);
 }
 ENG_REGISTER(nailInMSOInput)
 

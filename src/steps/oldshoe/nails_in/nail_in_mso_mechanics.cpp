@@ -67,14 +67,7 @@ bool HasTrigger(const eng::GameObject& o) {
 }  // namespace
 
 void nailInMSOMechanics::CheckLoaded(eng::LoadContext& ctx) const {
-    {
-        eng::FieldScope field(ctx, "nailHoles");
-        if (nailHoles.empty()) ctx.Fail("lists no hole: the step would never end");
-        for (size_t i = 0; i < nailHoles.size(); ++i) {
-            eng::FieldScope item(ctx, i);
-            if (!nailHoles[i]) ctx.Fail("is empty");
-        }
-    }
+    nail_steps::CheckEntries(nailHoles, "nailHoles", "hole", ctx);
     {
         eng::FieldScope field(ctx, "heelPlaceObj");
         const eng::GameObject* place = heelPlaceObj.Get();

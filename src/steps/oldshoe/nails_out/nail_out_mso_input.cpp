@@ -4,20 +4,8 @@
 #include "tools/hammer_out.h"
 
 void nailOutMSOInput::Reflect(eng::TypeBuilder<nailOutMSOInput>& t) {
-    t.Field("_nailOutMsoMechanics", &nailOutMSOInput::_nailOutMsoMechanics)
-        .Field("pressed", &nailOutMSOInput::pressed)
-        .Field("touchPos", &nailOutMSOInput::touchPos)
-        .Field("prevTouchPos", &nailOutMSOInput::prevTouchPos)
-        .Field("posRaz", &nailOutMSOInput::posRaz)
-        .Field("toHamDist", &nailOutMSOInput::toHamDist)
-        .Field("yControlPos", &nailOutMSOInput::yControlPos)
-        .Field("lm", &nailOutMSOInput::lm)
-        .Field("moveObject", &nailOutMSOInput::moveObject)
-        .Field("isDroping", &nailOutMSOInput::isDroping)
-        .Field("startHeelPos", &nailOutMSOInput::startHeelPos)
-        .Field("startTouch", &nailOutMSOInput::startTouch)
-        .Field("dragTouch", &nailOutMSOInput::dragTouch)
-        .Field("raznica", &nailOutMSOInput::raznica);
+    t.Field("_nailOutMsoMechanics", &nailOutMSOInput::_nailOutMsoMechanics);
+    ReflectDragFields(t);
 }
 ENG_REGISTER(nailOutMSOInput)
 

@@ -62,16 +62,10 @@ bool HasContactChild(const eng::GameObject& nailObject) {
 }  // namespace
 
 void nailOutMSOMechanics::CheckLoaded(eng::LoadContext& ctx) const {
-    {
-        eng::FieldScope field(ctx, "allNails");
-        if (allNails.empty()) ctx.Fail("lists no nail: the step would never end");
-        for (size_t i = 0; i < allNails.size(); ++i) {
-            eng::FieldScope item(ctx, i);
-            if (!allNails[i]) ctx.Fail("is empty");
-            if (!HasContactChild(allNails[i]->gameObject()))
-                ctx.Fail("nail \"" + allNails[i]->gameObject().Name() + "\" has no trigger child on layer 20 for the puller");
-        }
-    }
+    nail_steps::CheckEntries<nail>(allNails, "allNails", "nail", ctx, [&ctx](const nail& n) {
+        if (!HasContactChild(n.gameObject()))
+            ctx.Fail("nail \"" + n.gameObject().Name() + "\" has no trigger child on layer 20 for the puller");
+    });
     nail_steps::CheckViews(*this, cameraDropMechanicsRef, ctx);
 }
 
