@@ -7,7 +7,16 @@ ARGS ?=
 # Without a display the game plays three days by itself.
 HEADLESS_ARGS ?= --autoplay --days 3
 
-.PHONY: run test test-plain test-asan bench deps configure build configure-asan build-asan clean
+# The fuzz build (clang, libFuzzer): `make fuzz` runs each target FUZZ_SECONDS (or FUZZ_RUNS
+# inputs); `make test` runs each a few seconds so they stay built and green.
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_RUNS ?=
+FUZZ_TEST_SECONDS ?= 3
+# `make killtest KILLS=1000`: the crash-consistency test at length (`make test` runs a short one).
+KILLS ?= 1000
+
+.PHONY: run test test-plain test-asan test-fuzz bench deps configure build configure-asan build-asan clean fuzz-build fuzz killtest
 
 deps:
 	@bash scripts/install-deps.sh
@@ -33,11 +42,26 @@ run: build
 		$(BUILD_DIR)/cobbler --headless $(HEADLESS_ARGS) $(ARGS); \
 	fi
 
-# Both builds: the plain one keeps what the sanitizers would blur (speed, release code paths).
-test: test-plain test-asan
+# The plain build, the sanitizer build and a short pass of every fuzz target. The plain run keeps
+# what the sanitizers would blur (speed, release code paths).
+test: test-plain test-asan test-fuzz
 
 test-plain: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+test-fuzz: fuzz-build
+	@FUZZ_BUILD_DIR=$(FUZZ_DIR) FUZZ_SECONDS=$(FUZZ_TEST_SECONDS) FUZZ_RUNS= bash scripts/fuzz.sh
+
+fuzz-build: deps
+	@CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=Release -DCOBBLER_FUZZ=ON \
+		> $(FUZZ_DIR).configure.log 2>&1 || (cat $(FUZZ_DIR).configure.log; exit 1)
+	@cmake --build $(FUZZ_DIR) -j $(JOBS)
+
+fuzz: fuzz-build
+	@FUZZ_BUILD_DIR=$(FUZZ_DIR) FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_RUNS=$(FUZZ_RUNS) bash scripts/fuzz.sh
+
+killtest: build
+	@COBBLER_KILLS=$(KILLS) $(BUILD_DIR)/cobbler_tests --gtest_filter='KillTest.*'
 
 test-asan: build-asan
 	@cd $(ASAN_DIR) && ctest --output-on-failure -j $(JOBS)
@@ -46,4 +70,5 @@ bench: build
 	@$(BUILD_DIR)/cobbler_bench --benchmark_min_time=0.2 $(ARGS)
 
 clean:
-	rm -rf $(BUILD_DIR) $(BUILD_DIR).configure.log $(ASAN_DIR) $(ASAN_DIR).configure.log
+	rm -rf $(BUILD_DIR) $(BUILD_DIR).configure.log $(ASAN_DIR) $(ASAN_DIR).configure.log \
+		$(FUZZ_DIR) $(FUZZ_DIR).configure.log

@@ -53,13 +53,19 @@ void Autoplay::Touch(const autoplay::Gesture& gesture, double now) {
 void Autoplay::FeedFinger(eng::Input& input, double now) {
     if (!gesture_) return;
     const double elapsed = now - gestureStart_;
-    for (; nextEvent_ < gesture_->events.size() && gesture_->events[nextEvent_].at <= elapsed + 1e-9; ++nextEvent_) {
-        const eng::PointerEvent& e = gesture_->events[nextEvent_].pointer;
+    const std::vector<autoplay::Gesture::Event>& events = gesture_->events;
+    // A gesture that waits for something to be seen lifts early once it is.
+    const bool watching = gesture_->liftWhen && nextEvent_ > 0 && nextEvent_ + 1 == events.size();
+    const bool liftSeen = watching && gesture_->liftWhen();
+    for (; nextEvent_ < events.size() && (events[nextEvent_].at <= elapsed + 1e-9 || liftSeen); ++nextEvent_) {
+        const eng::PointerEvent& e = events[nextEvent_].pointer;
         input.QueuePointer(e);
         fingerDown_ = e.kind != eng::PointerEventKind::Up;
         fingerAt_ = e.position;
     }
-    if (phase_ == Phase::Playing && stepPosition_ >= 0 && !middleTold_ && elapsed >= gesture_->Duration() * 0.5) {
+    // The middle of a watching gesture is the sight it waited for, which the last frame shows.
+    const bool atMiddle = gesture_->liftWhen ? nextEvent_ >= events.size() : elapsed >= gesture_->Duration() * 0.5;
+    if (phase_ == Phase::Playing && stepPosition_ >= 0 && !middleTold_ && atMiddle) {
         middleTold_ = true;
         Tell(AutoplayMoment::Kind::GestureMiddle, stepPosition_ + 1, stepName_);
     }
@@ -104,7 +110,7 @@ void Autoplay::StartDay(double now) {
     const levelManager& level = *levelManager::Instance;
     const playerManager& player = *playerManager::Instance;
     dayWatch_.Begin(player);
-    day_ = player.mainLevel + 1;
+    day_ = eng::SaturatingAdd(player.mainLevel, 1);
     customer_ = level.myCharacter->gameObject().Name();
     shoe_ = level.myRepairObject->gameObject().Name();
     steps_ = level.myRepairObject->SequenceLength();

@@ -1,11 +1,25 @@
 #include "options.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 
 namespace app {
 
 namespace {
+constexpr int kMinWindowSide = 64, kMaxWindowSide = 16384;
+
+// "WxH", the whole text, each side within the window limits.
+bool ParseSize(const std::string& text, int& width, int& height) {
+    const char* end = text.data() + text.size();
+    auto [x, ec] = std::from_chars(text.data(), end, width);
+    if (ec != std::errc() || x == end || *x != 'x') return false;
+    auto [rest, ec2] = std::from_chars(x + 1, end, height);
+    return ec2 == std::errc() && rest == end && width >= kMinWindowSide && height >= kMinWindowSide &&
+           width <= kMaxWindowSide && height <= kMaxWindowSide;
+}
+
 bool ParseTimePair(const std::string& text, double& a, double& b) {
     const size_t colon = text.find(':');
     if (colon == std::string::npos) return false;
@@ -45,8 +59,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     cli.set_version_flag("--version", "cobbler 0.1");
     cli.add_flag("--headless", o.headless, "Run without a window");
     cli.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
-    auto* dt = cli.add_option("--dt", o.dt, "Fixed frame time in seconds (headless default 1/60)")
-                   ->check(CLI::Range(1e-6, 1.0));
+    auto* dt = cli.add_option("--dt", o.dt, "Fixed frame time in seconds (headless default 1/60)");
     cli.add_option("--seed", o.seed, "Seed of the game's random source");
     cli.add_option("--data-dir", o.dataDir, "Folder for the save file and the analytics log");
     cli.add_option("--scene", o.scene, "Scene to start (a name under assets/Scenes)")->capture_default_str();
@@ -87,18 +100,29 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
         if (tour->count() > 0 && (!o.autoplay || o.tourDir.empty()))
             throw CLI::ValidationError("--tour", "expected a folder, with --autoplay");
         if (!size.empty()) {
-            if (std::sscanf(size.c_str(), "%dx%d", &o.width, &o.height) != 2 || o.width < 64 || o.height < 64)
-                throw CLI::ValidationError("--size", "expected WxH, got " + size);
+            if (!ParseSize(size, o.width, o.height))
+                throw CLI::ValidationError("--size", "expected WxH from " + std::to_string(kMinWindowSide) + " to " +
+                                                         std::to_string(kMaxWindowSide) + ", got " + size);
         }
         if (!overlay.empty()) {
             double a = 0, b = 0;
-            if (!ParseTimePair(overlay, a, b) || a < 0 || b < a)
+            if (!ParseTimePair(overlay, a, b) || !std::isfinite(a) || !std::isfinite(b) || a < 0 || b < a)
                 throw CLI::ValidationError("--sdk-overlay", "expected T1:T2 with T1 <= T2, got " + overlay);
             o.sdkOverlay = std::make_pair(a, b);
         }
         o.dtGiven = dt->count() > 0;
+        if (o.dtGiven && !(o.dt >= 1e-6 && o.dt <= 1.0))  // NaN fails too
+            throw CLI::ValidationError("--dt", "expected seconds from 0.000001 to 1, got " + dt->as<std::string>());
+        for (const auto& shot : o.screenshots)
+            if (!std::isfinite(shot.time)) throw CLI::ValidationError("--screenshot-at", "the time is not a number");
+        // Names of folders and files: given, they must not be empty (an empty one would quietly
+        // mean the default or nothing at all).
+        for (const char* name : {"--data-dir", "--scene", "--assets", "--script", "--dump-state", "--log"})
+            if (const CLI::Option* option = cli.get_option(name); option->count() > 0 && option->as<std::string>().empty())
+                throw CLI::ValidationError(name, "is empty");
     } catch (const CLI::ParseError& e) {
-        return cli.exit(e);
+        // Help and version stop with 0; every bad option or file is the program's bad input, 2.
+        return cli.exit(e) == 0 ? 0 : 2;
     }
     return std::nullopt;
 }

@@ -7,6 +7,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/files.h"
 #include "platform/core/log.h"
+#include "core/my_data.h"
 #include "platform/services/haptics.h"
 #include "platform/services/social.h"
 #include "autoplay.h"
@@ -108,6 +109,10 @@ int Run(const Options& options) {
     } catch (const eng::LoadError& e) {
         eng::LogError(e.what());
         exitCode = kExitBadInput;
+    } catch (const eng::EmptyReference& e) {
+        // A reference that content left empty, met while playing.
+        eng::LogError(e.what());
+        exitCode = kExitBadInput;
     }
 
     if (!options.dumpState.empty() && !WriteDump(options.dumpState)) exitCode = kExitBadInput;
@@ -116,6 +121,10 @@ int Run(const Options& options) {
     if (autoplay) {
         engine.RemoveInputSource(autoplay.get());
         if (exitCode == kExitOk && !autoplay->Succeeded()) exitCode = kExitLostDay;
+        if (exitCode == kExitOk && myDataFunc::FailedSaves() > 0) {
+            eng::LogError("autoplay: " + std::to_string(myDataFunc::FailedSaves()) + " saves failed");
+            exitCode = kExitLostDay;
+        }
     }
     levelManager::PlayOnly(nullptr);
     engine.Shutdown();

@@ -18,12 +18,10 @@ std::vector<ScriptEvent> ScriptInput::Parse(const eng::Json& doc, const std::str
         const bool hasFrame = e.contains("frame"), hasTime = e.contains("t");
         if (hasFrame == hasTime) ctx.Fail("an event has either \"frame\" or \"t\"");
         if (hasFrame) {
-            if (!e["frame"].is_number_integer() || e["frame"].get<int64_t>() < 0) ctx.Fail("\"frame\" is a whole number >= 0");
-            ev.frame = e["frame"].get<int64_t>();
+            if (!eng::ReadWholeNumber(e["frame"], ev.frame) || ev.frame < 0) ctx.Fail("\"frame\" is a whole number >= 0");
         } else {
-            if (!e["t"].is_number() || e["t"].get<double>() < 0) ctx.Fail("\"t\" is a number of seconds >= 0");
+            if (!eng::ReadFiniteNumber(e["t"], ev.time) || ev.time < 0) ctx.Fail("\"t\" is a number of seconds >= 0");
             ev.byFrame = false;
-            ev.time = e["t"].get<double>();
         }
         int kinds = 0;
         for (auto [name, kind] : {std::pair{"down", eng::PointerEventKind::Down}, std::pair{"move", eng::PointerEventKind::Move},
@@ -34,10 +32,10 @@ std::vector<ScriptEvent> ScriptInput::Parse(const eng::Json& doc, const std::str
             }
         }
         if (kinds != 1) ctx.Fail("an event has exactly one of \"down\", \"move\", \"up\"");
-        for (const char* axis : {"x", "y"}) {
-            if (!e.contains(axis) || !e[axis].is_number()) ctx.Fail(std::string("an event needs a number \"") + axis + "\"");
+        for (auto [axis, value] : {std::pair{"x", &ev.pointer.position.x}, std::pair{"y", &ev.pointer.position.y}}) {
+            if (!e.contains(axis) || !eng::ReadFiniteNumber(e[axis], *value))
+                ctx.Fail(std::string("an event needs a number \"") + axis + "\"");
         }
-        ev.pointer.position = {e["x"].get<float>(), e["y"].get<float>()};
         for (auto it = e.begin(); it != e.end(); ++it) {
             static const char* known[] = {"frame", "t", "down", "move", "up", "x", "y"};
             if (std::none_of(std::begin(known), std::end(known), [&](const char* k) { return it.key() == k; }))
@@ -50,7 +48,7 @@ std::vector<ScriptEvent> ScriptInput::Parse(const eng::Json& doc, const std::str
 
 ScriptInput ScriptInput::FromFile(const std::string& file) {
     eng::LoadContext ctx(file);
-    return ScriptInput(Parse(eng::assets::ReadJsonFile(file, ctx), file));
+    return ScriptInput(Parse(eng::assets::ReadJsonFile(file, ctx, kMaxScriptBytes), file));
 }
 
 void ScriptInput::Feed(eng::Input& input, int64_t frame, double time) {

@@ -20,6 +20,8 @@ struct ScriptEvent {
 
 class ScriptInput final : public eng::InputSource {
 public:
+    // A script is a few thousand events at most; a larger file (or /dev/zero) is refused.
+    static constexpr size_t kMaxScriptBytes = size_t(16) << 20;
     // Throws eng::LoadError naming the file and the event.
     static std::vector<ScriptEvent> Parse(const eng::Json& doc, const std::string& file);
     static ScriptInput FromFile(const std::string& file);

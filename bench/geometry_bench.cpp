@@ -1,5 +1,5 @@
-// Budgets of the meshes that change shape: one glue lift on a 5,000-vertex layer and one morph
-// frame of a 5,000-vertex heel, each at most 0.05 ms.
+// Budgets of the meshes that change shape: one glue lift on a 5,000-vertex layer, one morph frame
+// of a 5,000-vertex heel and one turning frame of the heel lathe on such a heel, each at most 0.05 ms.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -7,10 +7,15 @@
 #include "geometry/glue_mesh.h"
 #include "geometry/mesh_lerping.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/physics/collider.h"
 #include "platform/render/builders/mesh_builders.h"
 #include "platform/render/mesh.h"
+#include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
+#include "steps/oldshoe/heel_turning/heel_manufacture.h"
+#include "steps/oldshoe/heel_turning/heel_parent_m.h"
 
 namespace {
 
@@ -82,5 +87,52 @@ void BM_HeelMorphFrame5000Vertices(benchmark::State& state) {
     Engine::Get().Shutdown();
 }
 BENCHMARK(BM_HeelMorphFrame5000Vertices)->Unit(benchmark::kMicrosecond);
+
+// What the lathe does in a frame while the finger holds the carriage on the heel: the carriage
+// follows the surface, the size goes down, the heel is morphed and the marker recoloured. Around
+// again at the thinnest shape, so that every frame writes a new shape.
+void BM_HeelLatheTurningFrame5000Vertices(benchmark::State& state) {
+    SetLogQuiet(true);  // the carriage logs its state changes
+    Scene& scene = CurrentScene();
+    const auto withMesh = [&](const char* name, std::shared_ptr<Mesh> mesh) {
+        GameObject* o = scene.CreateObject(name);
+        o->AddComponent<MeshFilter>()->SetSharedMesh(std::move(mesh));
+        return o;
+    };
+    GameObject* blank = withMesh("Blank", build::Lathe(HeelProfile(0.0f), 99, 180));
+    GameObject* thin = withMesh("Thin", build::Lathe(HeelProfile(0.012f), 99, 180));
+    GameObject* heel = withMesh("Heel", blank->GetComponent<MeshFilter>()->SharedMesh());
+    heel->AddComponent<MeshRenderer>();
+    GameObject* marker = withMesh("Marker", build::Cylinder(0.03f, 0.001f));
+    marker->AddComponent<MeshRenderer>()->SetSharedMaterial(std::make_shared<Material>("transparent"));
+    GameObject* carriageObject = scene.CreateObject("Carriage");
+    auto* carriage = carriageObject->AddComponent<heelParentM>();
+    carriage->turningSpeed = 0.3f;
+    carriage->minXOffset = -0.03f;
+    carriage->maxXOffset = -0.035f;
+    GameObject* shavings = scene.CreateObject("Shavings");
+    shavings->AddComponent<ParticleSystem>();
+    auto* lathe = scene.CreateObject("Lathe")->AddComponent<heelManufacture>();
+    lathe->heelParentObj = carriageObject;
+    lathe->_heelParentM = carriage;
+    lathe->myWorkHeel = heel;
+    lathe->maxHeelObj = blank;
+    lathe->minHeelObj = thin;
+    lathe->heelInsideObj = marker;
+    lathe->particleEffect = shavings;
+    lathe->turningPlane = scene.CreateObject("Work");
+    lathe->SetValues();
+    Engine::Get().RunFrame(1.0f / 60.0f);  // the carriage's first frame, and the frame time
+    carriage->SetValues(carriageObject->transform().Position(), Vec3(0));
+    carriage->SetState(heelParentM::State::turning);
+    for (auto _ : state) {
+        carriage->Update();
+        if (carriage->myWidthCoef <= 0) carriage->myWidthCoef = 1;
+        benchmark::DoNotOptimize(lathe->myVerticles.data());
+    }
+    state.counters["vertices"] = static_cast<double>(lathe->myVerticles.size());
+    Engine::Get().Shutdown();
+}
+BENCHMARK(BM_HeelLatheTurningFrame5000Vertices)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

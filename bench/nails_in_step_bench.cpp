@@ -55,8 +55,8 @@ struct HammeringStep {
         }
         middle /= static_cast<float>(nails.size());
         const Vec3 hammer = step->_hammerIn->transform().Position();
-        const Vec2 press = *autoplay::ScreenPointOf(hammer);
-        const auto slide = autoplay::SlideHeld(press, hammer, {middle.x, hammer.y, middle.z}, kDt);
+        const auto slide = autoplay::LevelDragWorld(hammer, hammer, {{middle.x, hammer.y, middle.z}}, kDt);
+        const Vec2 press = slide->events.front().pointer.position;
         over = slide->events.back().pointer.position;
         Engine::Get().GetInput().QueuePointer({PointerEventKind::Down, press});
         Frames(1);

@@ -11,6 +11,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libbullet-dev libglm-dev nlohmann-json3-dev libstb-dev libcli11-dev
   fonts-dejavu-core
+  # The fuzz targets: clang with libFuzzer and the sanitizer runtimes.
+  clang-14 libclang-rt-14-dev
   libgl-dev libegl-dev libgles-dev libopengl-dev
   # Headless drawing: SDL's offscreen driver loads libEGL (glvnd) and libGL, Mesa's EGL vendor
   # library and its software rasteriser (llvmpipe, in the DRI drivers).

@@ -93,8 +93,24 @@ MATERIALS = {
     "Shoes/SneakerSole": lit([0.95, 0.93, 0.86, 1]),
     "Shoes/SneakerSoleEdge": lit([0.84, 0.81, 0.74, 1]),
     "Shoes/SneakerLining": lit([0.30, 0.45, 0.47, 1]),
+    # The upper while it is foamed (dirty where the mask is black, foam where white), then while it
+    # is rinsed (foam where black, clean where white, with a little gleam); the sole edge likewise.
+    "Shoes/SneakerUpperFoam": {"type": "Material", "shader": "mask", "properties": {
+        "_Color": [1, 1, 1, 1], "_MainTex": "Materials/Tex/SneakerUpperDirty", "_ColorB": [1, 1, 1, 1],
+        "_MaskedTex": "Materials/Tex/SneakerUpperFoam", "_MaskTex": "Materials/Tex/SneakerUpperMask"}},
+    "Shoes/SneakerUpperClean": {"type": "Material", "shader": "maskShine", "properties": {
+        "_Color": [1, 1, 1, 1], "_MainTex": "Materials/Tex/SneakerUpperFoam", "_ColorB": [1, 1, 1, 1],
+        "_MaskedTex": "Materials/Tex/SneakerUpperClean", "_MaskTex": "Materials/Tex/SneakerUpperMask",
+        "_Glossiness": 0.55, "_Shine": 0.35}},
+    "Shoes/SneakerSoleEdgeDirt": lit([1, 1, 1, 1], _MainTex="Materials/Tex/SneakerEdgeDirty"),
+    "Shoes/SneakerSoleEdgeWork": {"type": "Material", "shader": "mask", "properties": {
+        "_Color": [1, 1, 1, 1], "_MainTex": "Materials/Tex/SneakerEdgeDirty", "_ColorB": [1, 1, 1, 1],
+        "_MaskedTex": "Materials/Tex/SneakerEdgeClean", "_MaskTex": "Materials/Tex/SneakerEdgeMask"}},
     "Shoes/Lace": lit([0.99, 0.98, 0.95, 1]),
     "Shoes/Dirt": lit([0.45, 0.32, 0.20, 1], _MainTex="Materials/Tex/Grain"),
+    "Shoes/DirtDry": lit([0.60, 0.47, 0.33, 1], _MainTex="Materials/Tex/Grain"),
+    "Shoes/DirtWet": lit([0.26, 0.18, 0.11, 1], _MainTex="Materials/Tex/Grain"),
+    "Shoes/DirtDust": lit([0.74, 0.63, 0.48, 1], _MainTex="Materials/Tex/Grain"),
     "Shoes/Leather": lit([0.56, 0.35, 0.20, 1], _MainTex="Materials/Tex/Scuffs"),
     "Shoes/LeatherDark": lit([0.33, 0.20, 0.12, 1]),
     "Shoes/LeatherSole": lit([0.30, 0.20, 0.13, 1]),
@@ -138,6 +154,44 @@ TEXTURES = {
                    "cells": 12, "octaves": 3, "low": [0.8, 0.8, 0.8, 1], "high": [1, 1, 1, 1]},
     "Tex/Grain": {"type": "Texture", "procedural": "noise", "width": 64, "height": 64, "seed": 3,
                   "cells": 10, "octaves": 2, "low": [0.7, 0.7, 0.7, 1], "high": [1, 1, 1, 1]},
+    # The sneaker's upper and sole edge, at the pixels per metre of their texture coordinates.
+    "Tex/SneakerUpperMask": {"type": "Texture", "procedural": "solid", "width": 1024, "height": 512,
+                             "color": [0, 0, 0, 1], "mipmaps": False},
+    "Tex/SneakerUpperDirty": {"type": "Texture", "procedural": "spots", "width": 1024, "height": 512, "seed": 11,
+                              "cells": 10, "octaves": 3, "low": [0.50, 0.45, 0.38, 1], "high": [0.70, 0.65, 0.57, 1],
+                              "layers": [
+                                  # mud stains
+                                  {"count": 70, "radius": [10, 42], "aspect": [1, 1.8], "softness": 0.55, "wobble": 0.35,
+                                   "colors": [[0.36, 0.26, 0.16, 1], [0.44, 0.33, 0.21, 1], [0.30, 0.24, 0.18, 1]],
+                                   "alpha": [0.35, 0.8]},
+                                  # scuffs
+                                  {"count": 80, "radius": [12, 38], "aspect": [6, 14], "softness": 0.7,
+                                   "colors": [[0.22, 0.20, 0.18, 1], [0.32, 0.27, 0.22, 1]], "alpha": [0.25, 0.6]},
+                                  # grit
+                                  {"count": 500, "radius": [1.5, 4], "softness": 0.5,
+                                   "colors": [[0.28, 0.21, 0.14, 1]], "alpha": [0.4, 0.85]}]},
+    "Tex/SneakerUpperFoam": {"type": "Texture", "procedural": "spots", "width": 1024, "height": 512, "seed": 12,
+                             "cells": 16, "octaves": 2, "low": [0.92, 0.94, 0.98, 1], "high": [1.0, 1.0, 1.0, 1],
+                             "layers": [
+                                 {"count": 900, "radius": [3, 10], "softness": 0.3, "rim": 0.3,
+                                  "rimColor": [0.74, 0.79, 0.88, 1], "highlight": 0.28, "colors": [[1, 1, 1, 1]],
+                                  "alpha": [0.6, 0.95]},
+                                 {"count": 140, "radius": [10, 22], "softness": 0.2, "rim": 0.18,
+                                  "rimColor": [0.72, 0.78, 0.88, 1], "highlight": 0.22, "colors": [[0.98, 0.99, 1, 1]],
+                                  "alpha": [0.75, 1]}]},
+    "Tex/SneakerUpperClean": {"type": "Texture", "procedural": "noise", "width": 256, "height": 128, "seed": 13,
+                              "cells": 32, "octaves": 2, "low": [0.92, 0.92, 0.90, 1], "high": [1.0, 1.0, 0.99, 1]},
+    "Tex/SneakerEdgeMask": {"type": "Texture", "procedural": "solid", "width": 2048, "height": 40,
+                            "color": [0, 0, 0, 1], "mipmaps": False},
+    "Tex/SneakerEdgeDirty": {"type": "Texture", "procedural": "spots", "width": 2048, "height": 40, "seed": 14,
+                             "cells": 160, "octaves": 2, "low": [0.50, 0.45, 0.38, 1], "high": [0.64, 0.58, 0.50, 1],
+                             "layers": [
+                                 {"count": 160, "radius": [4, 14], "aspect": [1, 3], "softness": 0.6, "wobble": 0.3,
+                                  "colors": [[0.34, 0.25, 0.16, 1], [0.42, 0.32, 0.21, 1]], "alpha": [0.4, 0.85]},
+                                 {"count": 90, "radius": [8, 24], "aspect": [5, 12], "softness": 0.7,
+                                  "colors": [[0.22, 0.20, 0.18, 1]], "alpha": [0.3, 0.6]}]},
+    "Tex/SneakerEdgeClean": {"type": "Texture", "procedural": "noise", "width": 512, "height": 8, "seed": 15,
+                             "cells": 80, "octaves": 2, "low": [0.90, 0.88, 0.82, 1], "high": [0.98, 0.96, 0.91, 1]},
     "Tex/Planks": {"type": "Texture", "procedural": "stripes", "width": 64, "height": 64,
                    "colors": [[1, 1, 1, 1], [0.90, 0.88, 0.86, 1]], "stripeWidth": 8, "angle": 0},
 }
@@ -249,7 +303,8 @@ def derby_height(s):
     return table(DERBY_HEIGHT, s)
 
 
-def obj(name, mesh_path=None, materials=None, position=None, euler=None, scale=None, children=None, **extra):
+def obj(name, mesh_path=None, materials=None, position=None, euler=None, scale=None, children=None,
+        components_after=None, **extra):
     o = {"name": name}
     o.update(extra)
     if position is not None:
@@ -262,6 +317,8 @@ def obj(name, mesh_path=None, materials=None, position=None, euler=None, scale=N
         o.setdefault("components", []).extend([
             {"type": "MeshFilter", "mesh": mesh_path},
             {"type": "MeshRenderer", "materials": ["Materials/" + m for m in materials]}])
+    if components_after:
+        o.setdefault("components", []).extend(components_after)
     if children:
         o["children"] = children
     return o
@@ -271,8 +328,266 @@ def group(name, children, **kw):
     return obj(name, children=children, **kw)
 
 
+# ---------------------------------------------------------------- the sneaker's upper and sole edge
+# The upper is brushed through its texture coordinates (foam, then rinse), so they cover it evenly:
+# one island unrolled from the surface (a stroke leaves a round mark), cut into the parts the
+# upper is made of, which keep their piece of it, so a stroke runs on across a part's edge.
+UPPER_MASK = (1024, 512)  # the masks of the upper's materials, in pixels
+UPPER_MARGIN = 24  # pixels kept clear at the mask's edges, so a stamp wrapping past one edge lands on nothing
+UPPER_PARTS = [("Quarter", 0.0, 0.42), ("Vamp", 0.42, 0.8), ("ToeCap", 0.8, 1.0)]  # the first is the brushed one
+EDGE_MASK = (2048, 40)
+EDGE_SCALE = 1.035  # the edge band stands out of the sole's footprint by this much
+EDGE_HEIGHT = 0.014
+EDGE_Y = SNEAKER_SOLE_TOP * 0.55
+
+
+def v_add(a, b):
+    return [a[i] + b[i] for i in range(len(a))]
+
+
+def v_sub(a, b):
+    return [a[i] - b[i] for i in range(len(a))]
+
+
+def v_scale(a, k):
+    return [x * k for x in a]
+
+
+def v_len(a):
+    return math.sqrt(sum(x * x for x in a))
+
+
+def v_norm(a):
+    n = v_len(a)
+    return v_scale(a, 1 / n) if n > 1e-12 else a
+
+
+def v_cross(a, b):
+    return [a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]]
+
+
+def v_dot(a, b):
+    return sum(a[i] * b[i] for i in range(len(a)))
+
+
+def resample(points, count):
+    """`count` points spread evenly along an open polyline, both ends kept."""
+    along = [0.0]
+    for a, b in zip(points, points[1:]):
+        along.append(along[-1] + v_len(v_sub(b, a)))
+    out, seg = [], 0
+    for k in range(count):
+        d = along[-1] * k / (count - 1)
+        while seg + 2 < len(along) and along[seg + 1] < d:
+            seg += 1
+        span = along[seg + 1] - along[seg]
+        t = (d - along[seg]) / span if span > 0 else 0.0
+        out.append(v_add(points[seg], v_scale(v_sub(points[seg + 1], points[seg]), t)))
+    return out
+
+
+def upper_section(s, count):
+    """The upper across the shoe at s, from the foot of one side over the top to the other: it starts
+    just under the mudguard's top, which hides its edge. Points are (x, y, z)."""
+    base = SNEAKER_SOLE_TOP - 0.004
+    w = 2 * SNEAKER.hw(s) * 0.93
+    h = sneaker_height(s) + 0.004
+    foot = base + min(0.03, sneaker_height(s) * 0.8) - 0.004
+    r = min(w / 2, h) * 0.6
+    top = base + h
+    pts = [[-w / 2, foot]]
+    for i in range(9):
+        a = math.radians(lerp(180, 90, i / 8))
+        pts.append([-w / 2 + r + r * math.cos(a), top - r + r * math.sin(a)])
+    for i in range(9):
+        a = math.radians(lerp(90, 0, i / 8))
+        pts.append([w / 2 - r + r * math.cos(a), top - r + r * math.sin(a)])
+    pts.append([w / 2, foot])
+    x = SNEAKER.x(s)
+    return resample([[x, y, z] for z, y in pts], count)
+
+
+def flatten(grid, iterations=400):
+    """Texture coordinates (metres) for a grid of surface points that keep the grid's edge and
+    diagonal lengths as well as a flat sheet can: the surface unrolled."""
+    rows, cols = len(grid), len(grid[0])
+    # First guess: each row centred, rows stacked by the distance between their middles.
+    mid = cols // 2
+    uv, v = [], 0.0
+    for r in range(rows):
+        if r > 0:
+            v += v_len(v_sub(grid[r][mid], grid[r - 1][mid]))
+        along = [0.0]
+        for c in range(1, cols):
+            along.append(along[-1] + v_len(v_sub(grid[r][c], grid[r][c - 1])))
+        uv.append([[a - along[mid], v] for a in along])
+    springs = []
+    for r in range(rows):
+        for c in range(cols):
+            for dr, dc in ((0, 1), (1, 0), (1, 1), (1, -1)):
+                r2, c2 = r + dr, c + dc
+                if r2 < rows and 0 <= c2 < cols:
+                    springs.append((r, c, r2, c2, v_len(v_sub(grid[r][c], grid[r2][c2]))))
+    for _ in range(iterations):
+        for r, c, r2, c2, rest in springs:
+            a, b = uv[r][c], uv[r2][c2]
+            dx, dy = b[0] - a[0], b[1] - a[1]
+            d = math.sqrt(dx * dx + dy * dy)
+            if d < 1e-12:
+                continue
+            k = 0.5 * (d - rest) / d
+            a[0] += dx * k
+            a[1] += dy * k
+            b[0] -= dx * k
+            b[1] -= dy * k
+    return uv
+
+
+def grid_normals(grid, centre_of):
+    rows, cols = len(grid), len(grid[0])
+    normals = []
+    for r in range(rows):
+        row = []
+        for c in range(cols):
+            du = v_sub(grid[r][min(c + 1, cols - 1)], grid[r][max(c - 1, 0)])
+            dv = v_sub(grid[min(r + 1, rows - 1)][c], grid[max(r - 1, 0)][c])
+            n = v_norm(v_cross(du, dv))
+            if v_dot(n, v_sub(grid[r][c], centre_of(r, c))) < 0:
+                n = v_scale(n, -1)
+            row.append(n)
+        normals.append(row)
+    return normals
+
+
+def grid_mesh(grid, uvs, normals, rows_from, rows_to, centre_of):
+    """Raw mesh arrays of grid rows rows_from..rows_to; each triangle faces away from centre_of."""
+    cols = len(grid[0])
+    vertices, uv, nor, tris = [], [], [], []
+    for r in range(rows_from, rows_to + 1):
+        for c in range(cols):
+            vertices.append(grid[r][c])
+            uv.append(uvs[r][c])
+            nor.append(normals[r][c])
+
+    def face(a, b, c):
+        pa, pb, pc = vertices[a], vertices[b], vertices[c]
+        n = v_cross(v_sub(pb, pa), v_sub(pc, pa))
+        if v_len(n) < 1e-14:
+            return
+        # Front faces: (b - a) x (c - a) points out.
+        if v_dot(n, nor[a]) < 0:
+            b, c = c, b
+        tris.extend([a, b, c])
+
+    for r in range(rows_to - rows_from):
+        for c in range(cols - 1):
+            i = r * cols + c
+            face(i, i + 1, i + cols + 1)
+            face(i, i + cols + 1, i + cols)
+    return {"vertices": vertices, "uv": uv, "normals": nor, "triangles": tris}
+
+
+def pack_in_mask(uvs, mask, margin):
+    """Metres to mask coordinates: turned so the long side runs along the mask's width, scaled as
+    large as the mask allows with the same pixels per metre along both axes."""
+    pts = [p for row in uvs for p in row]
+    cx = sum(p[0] for p in pts) / len(pts)
+    cy = sum(p[1] for p in pts) / len(pts)
+    sxx = sum((p[0] - cx) ** 2 for p in pts)
+    syy = sum((p[1] - cy) ** 2 for p in pts)
+    sxy = sum((p[0] - cx) * (p[1] - cy) for p in pts)
+    angle = 0.5 * math.atan2(2 * sxy, sxx - syy)
+    ca, sa = math.cos(-angle), math.sin(-angle)
+    turned = [[[(p[0] - cx) * ca - (p[1] - cy) * sa, (p[0] - cx) * sa + (p[1] - cy) * ca] for p in row] for row in uvs]
+    flat = [p for row in turned for p in row]
+    x0, x1 = min(p[0] for p in flat), max(p[0] for p in flat)
+    y0, y1 = min(p[1] for p in flat), max(p[1] for p in flat)
+    w, h = mask
+    px_per_m = min((w - 2 * margin) / (x1 - x0), (h - 2 * margin) / (y1 - y0))
+    ox = (w - (x1 - x0) * px_per_m) / 2
+    oy = (h - (y1 - y0) * px_per_m) / 2
+    return [[[(ox + (p[0] - x0) * px_per_m) / w, (oy + (p[1] - y0) * px_per_m) / h] for p in row] for row in turned], px_per_m
+
+
+def sneaker_upper():
+    """The upper's parts, each an object on layer 21 with a mesh collider."""
+    count = 36
+    ss = [0.5 - 0.5 * math.cos(math.pi * i / count) for i in range(count + 1)]
+    # The parts' borders are rows of their own.
+    ss = sorted(set([round(x, 6) for x in ss] + [a for _, a, _ in UPPER_PARTS[1:]]))
+    grid = [upper_section(s, 27) for s in ss]
+
+    def centre_of(r, c):
+        # Inside the shoe, and nearer its middle than the heel and the toe are.
+        p = grid[r][c]
+        return [p[0] * 0.6, SNEAKER_SOLE_TOP + sneaker_height(ss[r]) * 0.3, 0]
+
+    uvs, _ = pack_in_mask(flatten(grid), UPPER_MASK, UPPER_MARGIN)
+    normals = grid_normals(grid, centre_of)
+    parts = []
+    for name, s0, s1 in UPPER_PARTS:
+        r0, r1 = ss.index(s0), ss.index(s1)
+        raw = grid_mesh(grid, uvs, normals, r0, r1, centre_of)
+        path = mesh("Sneaker/Upper" + name, **raw)
+        parts.append(obj("Upper" + name, path, ["Shoes/SneakerWhite"], layer=21,
+                         components_after=[{"type": "MeshCollider", "mesh": path}]))
+    return parts
+
+
+def edge_outline(scale, count):
+    """The footprint's outline at `scale`, `count` points evenly along it, closed (the first point
+    again at the end), starting at the middle of the side that faces -z and running towards the toe."""
+    pts = SNEAKER.footprint(scale, count=60)
+    loop = [[p[0], 0.0, -p[1]] for p in pts]
+    # Start in the middle of the -z side: the footprint's lower half runs from the toe back.
+    start = min(range(len(loop)), key=lambda i: abs(loop[i][0]) + (0 if loop[i][2] < 0 else 1))
+    loop = loop[start:] + loop[:start]
+    if loop[1][0] < loop[0][0]:
+        loop = [loop[0]] + list(reversed(loop[1:]))
+    return resample(loop + [loop[0]], count + 1)
+
+
+def sneaker_sole_edge():
+    """The sole's edge band: a ribbon round the sole, its texture running once round it with the same
+    pixels per metre along and across, and the routes the sole-edge step travels by."""
+    n = 160
+    inner, outer = edge_outline(1.0, n), edge_outline(EDGE_SCALE, n)
+    half = EDGE_HEIGHT / 2
+    # Across the band: in from the sole at the bottom, the upright face, back to the sole at the top.
+    profile = [(0.0, -half), (1.0, -half + 0.0015), (1.0, half - 0.0015), (0.0, half)]
+    rows = [[v_add(lerp_v(inner[i], outer[i], out), [0, y, 0]) for i in range(n + 1)] for out, y in profile]
+    along = [0.0]
+    for a, b in zip(outer, outer[1:]):
+        along.append(along[-1] + v_len(v_sub(b, a)))
+    across = [0.0]
+    for r in range(1, len(rows)):
+        across.append(across[-1] + v_len(v_sub(rows[r][0], rows[r - 1][0])))
+    w, h = EDGE_MASK
+    uvs = [[[along[i] / along[-1], across[r] / across[-1]] for i in range(n + 1)] for r in range(len(rows))]
+    print("sole edge: %.0f x %.0f pixels per metre (along, across)" % (w / along[-1], h / across[-1]))
+
+    def centre_of(r, c):
+        return [rows[r][c][0] * 0.5, rows[r][c][1], 0]
+
+    # Rows across the band here, so the grid runs column-wise; the normals face out of the sole.
+    normals = grid_normals(rows, centre_of)
+    band = mesh("Sneaker/SoleEdge", **grid_mesh(rows, uvs, normals, 0, len(rows) - 1, centre_of))
+    edge = obj("SoleEdge", band, ["Shoes/SneakerSoleEdge"], position=[0, EDGE_Y, 0], layer=23,
+               components_after=[{"type": "MeshCollider", "mesh": band}])
+    # The route runs round the band's face, the carrier on it; one lap is the distance to travel.
+    road = [[p[0], EDGE_Y, p[2]] for p in edge_outline(EDGE_SCALE + 0.004, 48)[:-1]]
+    route = group("EdgeRoute", [
+        obj("Road", active=False, components=[{"type": "Path", "points": road, "closed": True, "smooth": True}]),
+        obj("Lap", active=False, components=[{"type": "Path", "points": road, "closed": True, "smooth": True}]),
+    ])
+    return edge, route
+
+
+def lerp_v(a, b, t):
+    return [lerp(a[i], b[i], t) for i in range(len(a))]
+
+
 def sneaker_model():
-    mesh("Sneaker/Upper", **SNEAKER.loft(0, 1, SNEAKER_SOLE_TOP - 0.004, 0.93, lambda s: sneaker_height(s) + 0.004, count=16))
     mesh("Sneaker/Mudguard", **SNEAKER.loft(0.0, 1, SNEAKER_SOLE_TOP - 0.004, 0.94,
                                             lambda s: min(0.03, sneaker_height(s) * 0.8), count=16, pad=0.008,
                                             top_round=0.05))
@@ -280,15 +595,14 @@ def sneaker_model():
                                                lambda s: lerp(0.072, 0.036, s / 0.24), count=6, pad=0.012,
                                                top_round=0.08))
     sole = footprint_mesh("Sneaker/Sole", SNEAKER, SNEAKER_SOLE_TOP, 0.008)
-    band = footprint_mesh("Sneaker/SoleEdge", SNEAKER, 0.011, 0.003, scale=1.035)
+    edge, route = sneaker_sole_edge()
     tongue = mesh("Sneaker/Tongue", builder="roundedBox", size=[0.05, 0.03, 0.06], radius=0.012, segments=3)
     opening = mesh("Sneaker/Opening", builder="cylinder", radius=0.5, height=1, sides=20)
     lace = mesh("Sneaker/Lace", builder="capsule", radius=0.0045, height=0.085, sides=8, capRings=2)
-    dirt = mesh("Shoes/DirtClump", builder="sphere", radius=0.5, sides=10, rings=7)
     parts = [
         obj("Sole", sole, ["Shoes/SneakerSole"], position=[0, SNEAKER_SOLE_TOP / 2, 0], euler=[90, 0, 0]),
-        obj("SoleEdge", band, ["Shoes/SneakerSoleEdge"], position=[0, SNEAKER_SOLE_TOP * 0.55, 0], euler=[90, 0, 0]),
-        obj("Upper", "Meshes/Sneaker/Upper", ["Shoes/SneakerWhite"]),
+        edge,
+    ] + sneaker_upper() + [
         obj("Mudguard", "Meshes/Sneaker/Mudguard", ["Shoes/SneakerCoral"]),
         obj("HeelCounter", "Meshes/Sneaker/HeelCounter", ["Shoes/SneakerCoral"]),
         obj("Opening", opening, ["Shoes/SneakerLining"], position=[SNEAKER.x(0.17), SNEAKER_SOLE_TOP + sneaker_height(0.17) - 0.002, 0],
@@ -302,14 +616,20 @@ def sneaker_model():
         laces.append(obj("Lace%d" % i, lace, ["Shoes/Lace"], position=[SNEAKER.x(s), y, 0], euler=[90, 0, 0],
                          scale=[1, 1, 0.9 + 0.2 * (s - 0.42)]))
     parts.append(group("Laces", laces))
-    clumps = []
-    rng_positions = [(0.12, 0.3, 0.028), (0.22, -0.5, 0.022), (0.4, 0.1, 0.03), (0.55, -0.45, 0.024),
-                     (0.68, 0.4, 0.032), (0.8, -0.1, 0.026), (0.9, 0.35, 0.02), (0.3, 0.6, 0.018)]
-    for i, (s, side, size) in enumerate(rng_positions):
-        clumps.append(obj("Clump%d" % i, dirt, ["Shoes/Dirt"], position=[SNEAKER.x(s), -0.002, side * SNEAKER.hw(s)],
-                          euler=[0, 37 * i, 0], scale=[size * 1.3, size * 0.55, size]))
-    parts.append(group("Dirt", clumps))
-    return group("Model", parts)
+    # The dirt: lumps of mud, each a body of its own (the dirt chunk template) stuck under the sole,
+    # of varied size, turn and shade. The holder is the sole's first child and undoes the sole's
+    # turn, so the lumps stand in the model's own axes, upside down (their crust toward the ground).
+    chunks = []
+    shades = ["Shoes/Dirt", "Shoes/DirtWet", "Shoes/DirtDry"]
+    for i, (s, side, size) in enumerate([(0.12, 0.35, 1.0), (0.25, -0.45, 0.85), (0.38, 0.2, 1.15), (0.52, -0.35, 0.95),
+                                         (0.63, 0.45, 0.8), (0.74, -0.1, 1.2), (0.86, 0.4, 0.9), (0.94, -0.3, 0.75)]):
+        cake = obj("Cake", "Meshes/Tools/MudLump", [shades[i % 3]], position=[0.003 * (1 - 2 * (i % 2)), 0.0045, 0.001],
+                   euler=[0, 25 * i, 0], scale=[0.03, 0.013, 0.024])
+        chunks.append({"prefab": "Prefab/Tools/DirtChunkPfb", "name": "Chunk%d" % i,
+                       "position": [SNEAKER.x(s), -0.005 * size, side * SNEAKER.hw(s)], "euler": [180, 47 * i, 0],
+                       "scale": [size, size, size], "children": [cake]})
+    parts[0]["children"] = [group("Dirt", chunks, position=[0, 0, SNEAKER_SOLE_TOP / 2], euler=[-90, 0, 0])]
+    return group("Model", parts), route
 
 
 def derby_model():
@@ -337,8 +657,10 @@ def derby_model():
     lace = mesh("Derby/Lace", builder="capsule", radius=0.0028, height=0.05, sides=6, capRings=2)
     s_lace = 0.5
     lace_y = DERBY_SOLE_TOP + derby_height(s_lace)
+    sole_position = [0, DERBY_HEEL + DERBY_SOLE / 2, 0]
     parts = [
-        obj("Sole", sole, ["Shoes/LeatherSole"], position=[0, DERBY_HEEL + DERBY_SOLE / 2, 0], euler=[90, 0, 0]),
+        obj("Sole", sole, ["Shoes/LeatherSole"], position=sole_position, euler=[90, 0, 0],
+            components=derby_sole_peel(sole_position, heel_front=DERBY.x(0.27))),
         obj("Upper", "Meshes/Derby/Upper", ["Shoes/Leather"]),
         obj("Welt", "Meshes/Derby/Welt", ["Shoes/LeatherDark"]),
         obj("Quarter", "Meshes/Derby/Quarter", ["Shoes/Leather"]),
@@ -352,10 +674,70 @@ def derby_model():
                             position=[DERBY.x(s), DERBY_SOLE_TOP + derby_height(s) + 0.004, 0], euler=[90, 0, 0])
                         for i, s in enumerate([0.44, 0.5, 0.56])]),
     ]
+    # The glue layers of the gluing steps: on the bottom of the upper in front of the heel, within its
+    # flat part (the loft rounds off its last 6 mm), and over the new sole's top.
+    glue_sheet("Derby/BottomGlue", DERBY, lambda s: 0.95 * DERBY.hw(s) - 0.009, 0.29, 0.95, 0.002)
+    glue_sheet("Derby/SoleNewGlue", DERBY, lambda s: 1.012 * DERBY.hw(s) - 0.007, 0.03, 0.97, 0.003)
     new_heel = obj("HeelNewModel", heel_new, ["Shoes/HeelNew"], position=[heel_x, DERBY_HEEL / 2, 0], euler=[90, 0, 0],
                    components=[{"type": "BoxCollider", "size": [heel_box[0], heel_box[2], heel_box[1]]}])
     new_sole = obj("SoleNewModel", new_sole, ["Shoes/SoleNew"], position=[0, DERBY_HEEL + DERBY_SOLE / 2, 0], euler=[90, 0, 0])
     return group("Model", parts), new_heel, new_sole
+
+
+def glue_sheet(name, shape, half_width_at, s_from, s_to, cell):
+    """A glue layer in the shape of a footprint: columns a `cell` apart along x, each with the same
+    number of vertices spread across its width (half_width_at(s)), so the outline stays smooth and
+    narrows with the shape. Coordinates are in cells (the layer's object scales them back to
+    metres); the sheet faces +z."""
+    columns = [c for c in range(math.ceil(shape.x(s_from) / cell), math.floor(shape.x(s_to) / cell) + 1)]
+    widest = max(half_width_at(c * cell / shape.length + 0.5) for c in columns)
+    rows = math.ceil(widest / cell)
+    vertices, triangles = [], []
+    for c in columns:
+        half = half_width_at(c * cell / shape.length + 0.5) / cell
+        vertices += [[c, half * r / rows, 0] for r in range(-rows, rows + 1)]
+    per_column = 2 * rows + 1
+    for i in range(len(columns) - 1):
+        for r in range(per_column - 1):
+            a = i * per_column + r
+            b, d, e = a + per_column, a + per_column + 1, a + 1
+            triangles += [a, b, d, a, d, e]
+    return mesh(name, vertices=vertices, triangles=triangles)
+
+
+def derby_sole_peel(rest_position, heel_front):
+    """The old sole's animator: state 0 holds it in place, state 1 peels it off from the toe, hinged
+    at the front of the heel, until it tears free and drops; the end event reports it gone."""
+    def pose(phi, drop):
+        # Turned by phi about the model's z through the hinge on the sole's underside, then moved
+        # by `drop`. The Euler triple (90 + phi, -90, -90) is that turn: linear in phi, no wrap.
+        px, py = heel_front, DERBY_HEEL
+        a = math.radians(phi)
+        dx, dy = rest_position[0] - px, rest_position[1] - py
+        x = px + dx * math.cos(a) - dy * math.sin(a) + drop[0]
+        y = py + dx * math.sin(a) + dy * math.cos(a) + drop[1]
+        return [x, y, rest_position[2]], [90 + phi, -90, -90]
+
+    peel, free, step = 1.8, 2.4, 0.1
+    position_keys, euler_keys = [], []
+    for i in range(int(round(free / step)) + 1):
+        t = i * step
+        if t <= peel:
+            k = t / peel
+            phi, drop = -32 * k ** 1.4, [0, 0]  # harder at first, then it gives
+        else:
+            k = (t - peel) / (free - peel)
+            phi, drop = -32 - 20 * k, [0.05 * k, -0.2 * k * k]  # torn free, it falls away
+        p, e = pose(phi, drop)
+        position_keys.append([t] + p)
+        euler_keys.append([t] + e)
+    write("Clips/Derby/SoleRest", {"type": "AnimationClip", "length": step, "loop": False, "curves": [
+        curve("", "position", [[0] + rest_position]), curve("", "euler", [[0, 90, 0, 0]])]})
+    write("Clips/Derby/SolePeel", {"type": "AnimationClip", "length": free, "loop": False, "curves": [
+        curve("", "position", position_keys), curve("", "euler", euler_keys)],
+        "events": [{"time": free, "method": "FinishAnimation"}]})
+    return [{"type": "Animator", "states": [{"clip": "Clips/Derby/SoleRest"}, {"clip": "Clips/Derby/SolePeel"}]},
+            {"type": "soleAnim"}]
 
 
 def template(path, root):
@@ -364,7 +746,9 @@ def template(path, root):
 
 def shoe_models():
     # The shoe templates themselves are hand-written; they pull these in.
-    template("Prefab/Models/Shoes/SneakerModelPfb", sneaker_model())
+    model, route = sneaker_model()
+    template("Prefab/Models/Shoes/SneakerModelPfb", model)
+    template("Prefab/Models/Shoes/SneakerEdgeRoutePfb", route)
     model, heel_new, sole_new = derby_model()
     template("Prefab/Models/Shoes/DerbyModelPfb", model)
     template("Prefab/Models/Shoes/DerbyHeelNewPfb", heel_new)

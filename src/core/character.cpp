@@ -9,6 +9,7 @@
 void Character::Reflect(eng::TypeBuilder<Character>& t) {
     t.Field("myAnim", &Character::myAnim)
         .Field("leftHand", &Character::leftHand)
+        .Required()  // the shoe sits in it
         .Field("myType", &Character::myType)
         .Field("myRenderer", &Character::myRenderer)
         .Field("myState", &Character::myState)

@@ -75,7 +75,7 @@ void gameManager::RestartScene() {
 }
 
 void gameManager::OnLevelStart() {
-    eventParameters.emplace_back("level", playerManager::Instance->mainLevel + 1);
+    eventParameters.emplace_back("level", eng::SaturatingAdd(playerManager::Instance->mainLevel, 1));
     eng::analytics::ReportEvent("level_start", eventParameters);
     eng::analytics::Flush();
     eventParameters.clear();
@@ -83,7 +83,7 @@ void gameManager::OnLevelStart() {
 
 void gameManager::OnLevelFinish(bool win) {
     const playerManager& player = *playerManager::Instance;
-    eventParameters.emplace_back("level", player.mainLevel + 1);
+    eventParameters.emplace_back("level", eng::SaturatingAdd(player.mainLevel, 1));
     eventParameters.emplace_back("money", player.money);
     eventParameters.emplace_back("win", win);
     eng::analytics::ReportEvent("level_finish", eventParameters);

@@ -32,5 +32,5 @@ class levelProgressionSO : public eng::DataAsset {
     ENG_TYPE(levelProgressionSO, eng::DataAsset)
 public:
     std::vector<std::shared_ptr<levelSO>> allLevels;
-    static void Reflect(eng::TypeBuilder<levelProgressionSO>& t) { t.Field("allLevels", &levelProgressionSO::allLevels); }
+    static void Reflect(eng::TypeBuilder<levelProgressionSO>& t);
 };

@@ -28,6 +28,14 @@ ENG_REGISTER(levelManager)
 namespace {
 constexpr const char* kManTemplate = "Prefab/Characters/CharacterManPfb";
 constexpr const char* kWomanTemplate = "Prefab/Characters/CharacterWomanPfb";
+
+// A field of the scene's level loader that the level choice needs, as a load error of the scene.
+// Checked when the level is chosen rather than when the scene loads: a scene may hold a loader
+// that never loads a level.
+[[noreturn]] void FailField(const levelManager& loader, const char* field, const std::string& message) {
+    throw eng::LoadError(eng::assets::ScenePath(eng::Engine::Get().ActiveSceneName()),
+                         eng::ObjectPath(&loader.gameObject()) + "(levelManager)." + field, message);
+}
 }  // namespace
 
 void levelManager::Awake() {
@@ -47,8 +55,10 @@ void levelManager::LoadLevel() {
         curentLevel = playOnly_;
     } else if (debugLevel) {
         curentLevel = debugLevelSO;
+        if (!curentLevel) FailField(*this, "debugLevelSO", "is required when debugLevel is set");
     } else {
         const int index = playerManager::Instance->mainLevel;
+        if (!_levelProgression) FailField(*this, "_levelProgression", "is required");
         const auto& levels = _levelProgression->allLevels;
         // Past the last authored level a random one is played; the saved index keeps growing. A
         // negative index (only a hand-edited save holds one) names no level either.
@@ -57,8 +67,8 @@ void levelManager::LoadLevel() {
     }
     const levelSO& level = *curentLevel;
 
-    if (level.characterType == GM::CharacterType::male) characterPrefab = eng::LoadPrefab(kManTemplate);
-    else if (level.characterType == GM::CharacterType::female) characterPrefab = eng::LoadPrefab(kWomanTemplate);
+    if (level.characterType == GM::CharacterType::male) characterPrefab = eng::LoadOrThrow<eng::Prefab>(kManTemplate);
+    else if (level.characterType == GM::CharacterType::female) characterPrefab = eng::LoadOrThrow<eng::Prefab>(kWomanTemplate);
 
     uiManager::Instance->ActivateDialogBox(level.objectType);
 
@@ -68,6 +78,7 @@ void levelManager::LoadLevel() {
     eng::tween::Move(camera, rest.Position(), 0.5f, eng::tween::Space::World);
     eng::tween::Rotate(camera, rest.EulerAngles(), 0.5f, eng::tween::Space::World);
 
+    if (!characterPrefab) characterPrefab = eng::LoadOrThrow<eng::Prefab>(kManTemplate);  // names the missing file
     eng::GameObject* customer = eng::Instantiate(*characterPrefab->Root());
     const eng::Transform& stand = game._myLocation->defaultCharacterObject->transform();
     customer->transform().SetPosition(stand.Position());

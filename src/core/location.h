@@ -5,6 +5,8 @@
 
 #include "platform/core/object.h"
 
+class heelManufacture;
+class soleManufacture;
 
 class Location : public eng::Component {
     ENG_TYPE(Location, eng::Component)
@@ -24,14 +26,8 @@ public:
     std::vector<eng::Handle<eng::GameObject>> repairPlace;
     std::vector<eng::Handle<eng::GameObject>> cameraPlace;
     std::vector<eng::Handle<eng::GameObject>> objectPlace;
-    // The two workbenches; their components arrive with their steps.
-    eng::Handle<eng::GameObject> _soleManufacture;
-    eng::Handle<eng::GameObject> _heelManufacture;
-    static void Reflect(eng::TypeBuilder<myLocation>& t) {
-        t.Field("repairPlace", &myLocation::repairPlace)
-            .Field("cameraPlace", &myLocation::cameraPlace)
-            .Field("objectPlace", &myLocation::objectPlace)
-            .Field("_soleManufacture", &myLocation::_soleManufacture)
-            .Field("_heelManufacture", &myLocation::_heelManufacture);
-    }
+    // The two workbenches, the stations of the sole cutting and of the heel turning.
+    eng::Handle<soleManufacture> _soleManufacture;
+    eng::Handle<heelManufacture> _heelManufacture;
+    static void Reflect(eng::TypeBuilder<myLocation>& t);
 };

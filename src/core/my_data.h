@@ -38,8 +38,20 @@ public:
     void WriteToJsonWithValues(int mainLevel, int money);
     void WriteToJson();
 
+    // Saves that failed since the program started; each was logged with its reason. The game
+    // plays on after one, but an autoplay that had one does not count as a success.
+    static int FailedSaves() { return failedSaves_; }
+
     static void Reflect(eng::TypeBuilder<myDataFunc>& t);
 
 private:
+    // Writes the save (atomically); a failure is logged with its reason and counted.
+    bool WriteSave(const std::string& text);
+    // Moves an unusable save beside as "<file>.bad", then writes `replacement` in its place. When
+    // it cannot be moved, it stays untouched and this run saves nothing, so it is never lost.
+    void SetAside(const std::string& problem, const std::string& replacement);
+
     bool hasWriteRecord_ = false;  // writeMyData exists only after the first frame
+    std::string savesOff_;         // why this run must not write the save, when it must not
+    static inline int failedSaves_ = 0;
 };

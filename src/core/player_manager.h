@@ -15,8 +15,9 @@ public:
     void Awake() override { Instance = this; }
 
     void SetValues();
-    void IncreaseMainLevel() { mainLevel += 1; }
-    void IncreaseMoney(int mon) { money += mon; }
+    // Both hold at the 32-bit limit rather than wrap.
+    void IncreaseMainLevel() { mainLevel = eng::SaturatingAdd(mainLevel, 1); }
+    void IncreaseMoney(int mon) { money = eng::SaturatingAdd(money, mon); }
     void SaveValues();
 
     static void Reflect(eng::TypeBuilder<playerManager>& t);

@@ -9,6 +9,11 @@ namespace geometry {
 
 using eng::Vec3;
 
+const eng::Mesh* DrawnMeshOf(const eng::GameObject* object) {
+    const eng::MeshFilter* filter = object ? object->GetComponent<eng::MeshFilter>() : nullptr;
+    return filter ? filter->DrawnMesh() : nullptr;
+}
+
 void ShowMesh(eng::GameObject& object, std::shared_ptr<eng::Mesh> mesh, std::shared_ptr<eng::Material> material) {
     eng::MeshFilter* filter = object.GetComponent<eng::MeshFilter>();
     if (!filter) filter = object.AddComponent<eng::MeshFilter>();

@@ -16,6 +16,9 @@ class Material;
 
 namespace geometry {
 
+// The mesh that `object`'s mesh filter draws; null without an object, a filter or a mesh.
+const eng::Mesh* DrawnMeshOf(const eng::GameObject* object);
+
 // Makes `object` draw `mesh` with `material`, adding its mesh filter and renderer when missing.
 void ShowMesh(eng::GameObject& object, std::shared_ptr<eng::Mesh> mesh, std::shared_ptr<eng::Material> material);
 

@@ -13,19 +13,12 @@ void meshLerping::Reflect(eng::TypeBuilder<meshLerping>& t) {
 }
 ENG_REGISTER(meshLerping)
 
-namespace {
-const eng::Mesh* MeshOf(const eng::GameObject* object) {
-    const eng::MeshFilter* filter = object ? object->GetComponent<eng::MeshFilter>() : nullptr;
-    return filter ? filter->DrawnMesh() : nullptr;
-}
-}  // namespace
-
 void meshLerping::CheckLoaded(eng::LoadContext& ctx) const {
-    const eng::Mesh* own = MeshOf(&gameObject());
+    const eng::Mesh* own = geometry::DrawnMeshOf(&gameObject());
     if (!own) ctx.Fail("its object needs a mesh filter with a mesh to morph");
     eng::FieldScope field(ctx, "targetObject");
     if (!targetObject) ctx.Fail("needs the object whose mesh is the other end of the morph");
-    const eng::Mesh* target = MeshOf(targetObject.Get());
+    const eng::Mesh* target = geometry::DrawnMeshOf(targetObject.Get());
     if (!target) ctx.Fail("object \"" + targetObject->Name() + "\" has no mesh filter with a mesh");
     if (const std::string problem = geometry::MorphMismatch(*own, *target); !problem.empty())
         ctx.Fail("object \"" + targetObject->Name() + "\": " + problem);
@@ -46,7 +39,7 @@ void meshLerping::Awake() {
     // Without a fitting target the morph keeps the own shape at both ends.
     endVert = startVert;
     endNormals_ = startNormals_;
-    const eng::Mesh* target = MeshOf(targetObject.Get());
+    const eng::Mesh* target = geometry::DrawnMeshOf(targetObject.Get());
     if (!target || !geometry::MorphMismatch(*myMesh, *target).empty()) {
         eng::LogWarning("meshLerping on " + gameObject().Name() + " has no target mesh with its vertex order");
         return;

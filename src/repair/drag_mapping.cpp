@@ -9,7 +9,6 @@ namespace {
 constexpr float kUprightWindow = 0.15f;
 constexpr float kPolishingWindow = 0.25f;
 constexpr float kUprightNudge = 0.1f;
-constexpr float kLevelNudge = 0.3f;
 constexpr float kToolAxisNudge = 0.05f;
 
 // Upright limits: xMin..xMax bound world z, zMin..zMax bound world y.

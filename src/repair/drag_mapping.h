@@ -20,6 +20,9 @@ enum class Drag {
     levelNudge,  // level, nudged by the finger's offset, limited before and after the nudge
 };
 
+// How far the level drag with nudge pushes the tool, at half a screen of finger offset.
+inline constexpr float kLevelNudge = 0.3f;
+
 // The grab depth field of the input is toInstrumDist for these drags and toHamDist for the others.
 constexpr bool GrabsLikeUpright(Drag d) { return d == Drag::upright || d == Drag::polishing || d == Drag::toolAxis; }
 constexpr bool IsLevel(Drag d) { return d == Drag::level || d == Drag::levelNudge; }

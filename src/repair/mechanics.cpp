@@ -7,6 +7,11 @@ void Mechanics::Reflect(eng::TypeBuilder<Mechanics>& t) {
         .Field("objectLocalOffsetPosition", &Mechanics::objectLocalOffsetPosition)
         .Field("objectLocalOffsetRotation", &Mechanics::objectLocalOffsetRotation)
         .Field("cameraMechanicsRef", &Mechanics::cameraMechanicsRef)
+        .Check([](const Mechanics& step, eng::LoadContext& ctx) {
+            if (step.cameraMechanicsRef || !step.ApproachesCamera()) return;
+            eng::FieldScope scope(ctx, "cameraMechanicsRef");
+            ctx.Fail("is required: the step brings the camera to it");
+        })
         .Method("SetValues", &Mechanics::SetValues)
         .Method("StartMechanics", &Mechanics::StartMechanics)
         .Method("FinishMechanics", &Mechanics::FinishMechanics);

@@ -15,6 +15,8 @@ public:
     virtual void SetValues() {}
     virtual void StartMechanics();
     void FinishMechanics();
+    // Whether the step brings the camera to cameraMechanicsRef; such a step needs one at load.
+    virtual bool ApproachesCamera() const { return true; }
 
     static void Reflect(eng::TypeBuilder<Mechanics>& t);
 };
@@ -22,4 +24,6 @@ public:
 // A sneaker slot that adds nothing to the base.
 class nailsOutSneakersMechanics : public Mechanics {
     ENG_TYPE(nailsOutSneakersMechanics, Mechanics)
+public:
+    bool ApproachesCamera() const override { return false; }
 };

@@ -27,7 +27,7 @@
 #include "platform/render/camera.h"
 #include "repair/drag_mapping.h"
 #include "repair/object_drag.h"
-#include "ui/tutor_ui.h"
+#include "repair/step_pattern.h"
 
 template <class Input, class Step, step_pattern::Drag kDrag>
 class StepInput : public eng::Component {
@@ -71,7 +71,7 @@ protected:
         if (input.PointerDown()) {
             Self().StartControlTouch();
             if constexpr (kDrag == step_pattern::Drag::levelNudge) Self().startTouch = input.PointerPosition();
-            HideHint();
+            step_pattern::HideHint();
         }
         const bool held = input.PointerHeld() || input.PointerDown();
         if (held && (step_pattern::IgnoresPressed(kDrag) || Self().pressed)) {
@@ -111,11 +111,6 @@ private:
     float& GrabDepth() {
         if constexpr (step_pattern::GrabsLikeUpright(kDrag)) return Self().toInstrumDist;
         else return Self().toHamDist;
-    }
-
-    static void HideHint() {
-        tutorUI* hint = step_pattern::SceneHints();
-        if (hint && hint->tutorIsActive) hint->DisactivateTutor();
     }
 
     void MoveTool() {

@@ -11,7 +11,6 @@
 #include "platform/render/camera.h"
 #include "repair/mechanics.h"
 #include "repair/repair_object.h"
-#include "ui/tutor_ui.h"
 #include "ui/ui_manager.h"
 
 namespace step_pattern {
@@ -36,11 +35,6 @@ eng::GameObject* AnchorAt(const std::vector<eng::Handle<eng::GameObject>>& ancho
 const myLocation* SceneLocation() {
     const gameManager* game = gameManager::Instance.Get();
     return game ? game->_myLocation.Get() : nullptr;
-}
-
-eng::GameObject* CameraObject() {
-    const gameManager* game = gameManager::Instance.Get();
-    return game ? game->myCamObj.Get() : nullptr;
 }
 
 eng::GameObject* CurrentShoe() {
@@ -124,14 +118,14 @@ void RideCameraOnStep(Mechanics& step, float seconds) {
     eng::tween::Rotate(*camera, euler, seconds, eng::tween::Space::Local);
 }
 
+eng::GameObject* CameraObject() {
+    const gameManager* game = gameManager::Instance.Get();
+    return game ? game->myCamObj.Get() : nullptr;
+}
+
 eng::Camera* SceneCamera() {
     eng::GameObject* camera = CameraObject();
     return camera ? camera->GetComponent<eng::Camera>() : nullptr;
-}
-
-tutorUI* SceneHints() {
-    const uiManager* ui = uiManager::Instance.Get();
-    return ui ? ui->_tutorUi.Get() : nullptr;
 }
 
 eng::Routine ChangeFov(float startFov, float endFov, float time) {
@@ -183,6 +177,21 @@ ControlLimits CalculateControlLimits(Limits variant, const eng::Vec3& reference,
         if (along < b.zMin) b.zMin = along;
     }
     return limits;
+}
+
+namespace {
+tutorUI* Hint() {
+    const uiManager* ui = uiManager::Instance.Get();
+    return ui ? ui->_tutorUi.Get() : nullptr;
+}
+}  // namespace
+
+void ShowHint(tutorUI::tutorType type) {
+    if (tutorUI* hint = Hint()) hint->ActivateTutor(type);
+}
+
+void HideHint() {
+    if (tutorUI* hint = Hint(); hint && hint->tutorIsActive) hint->DisactivateTutor();
 }
 
 void RotateShoeAround(eng::Transform& shoe, float inputX, float rotateSpeed, float deltaTime) {

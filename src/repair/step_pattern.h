@@ -8,9 +8,9 @@
 #include "platform/core/object.h"
 #include "platform/core/routine.h"
 #include "repair/gameplay_manager.h"
+#include "ui/tutor_ui.h"
 
 class Mechanics;
-class tutorUI;
 namespace eng {
 class Camera;
 }
@@ -56,10 +56,11 @@ void ApproachCamera(Mechanics& step, const eng::GameObject& anchor, const Camera
 // from then on it moves with the shoe.
 void RideCameraOnStep(Mechanics& step, float seconds);
 
+// The scene's camera object, gameManager's myCamObj, which steps tween and re-parent; null when
+// the scene has none.
+eng::GameObject* CameraObject();
 // The scene camera's component (on gameManager's myCamObj); null when the scene has none.
 eng::Camera* SceneCamera();
-// The interface's tutorial hints; null when the scene has none.
-tutorUI* SceneHints();
 // Field of view from startFov to endFov over `time`: each resumption adds the frame time and
 // sets the interpolation, so the last frame sets exactly endFov. Start it on the step, which owns it.
 eng::Routine ChangeFov(float startFov, float endFov, float time);
@@ -85,6 +86,10 @@ struct ControlLimits {
 // The rectangle of half extent `border` along the camera's right and up axes around `reference`.
 ControlLimits CalculateControlLimits(Limits variant, const eng::Vec3& reference, const eng::Vec3& cameraRight,
                                      const eng::Vec3& cameraUp, const eng::Vec2& border);
+
+// The screen hint of a gesture, and its removal on the first touch (only while it shows).
+void ShowHint(tutorUI::tutorType type);
+void HideHint();
 
 // Adds shoe.up x 50 x inputX to the shoe's world Euler angles, smoothed by deltaTime x rotateSpeed.
 void RotateShoeAround(eng::Transform& shoe, float inputX, float rotateSpeed, float deltaTime);

@@ -37,6 +37,12 @@ Gesture Hold(const eng::Vec2& pixel, float seconds) {
     return g;
 }
 
+Gesture HoldUntil(const eng::Vec2& pixel, std::function<bool()> lift, float atMost) {
+    Gesture g = Hold(pixel, atMost);
+    g.liftWhen = std::move(lift);
+    return g;
+}
+
 Gesture Drag(const std::vector<eng::Vec2>& path, float seconds) {
     if (path.empty()) return {};
     if (path.size() == 1) return Hold(path.front(), seconds);
@@ -69,10 +75,6 @@ Gesture Strokes(const ScreenRect& area, int rows, float seconds) {
     return Drag(path, seconds);
 }
 
-eng::Vec2 ClampToScreen(const eng::Vec2& pixel) {
-    return glm::clamp(pixel, eng::Vec2(0), eng::Vec2(static_cast<float>(eng::screen::Width()), static_cast<float>(eng::screen::Height())));
-}
-
 std::optional<eng::Vec2> ScreenPointOf(const eng::Vec3& world) {
     const eng::Camera* camera = eng::Camera::Main();
     if (!camera) return std::nullopt;
@@ -81,6 +83,15 @@ std::optional<eng::Vec2> ScreenPointOf(const eng::Vec3& world) {
                           p.x <= static_cast<float>(eng::screen::Width()) && p.y <= static_cast<float>(eng::screen::Height());
     if (!onScreen) return std::nullopt;
     return eng::Vec2(p.x, p.y);
+}
+
+std::optional<eng::Vec3> WorldPointBeside(const eng::Vec3& world, const eng::Vec2& pixels) {
+    const eng::Camera* camera = eng::Camera::Main();
+    const std::optional<eng::Vec2> at = ScreenPointOf(world);
+    if (!camera || !at) return std::nullopt;
+    const eng::Vec2 screen(static_cast<float>(eng::screen::Width()), static_cast<float>(eng::screen::Height()));
+    const eng::Vec2 pixel = glm::clamp(*at + pixels, eng::Vec2(1), screen - 1.0f);
+    return camera->ScreenToWorldPoint(eng::Vec3(pixel, camera->WorldToScreenPoint(world).z));
 }
 
 std::optional<Gesture> TapWorld(const eng::Vec3& world) {
@@ -99,25 +110,29 @@ std::optional<Gesture> DragWorld(const std::vector<eng::Vec3>& path, float secon
     return Drag(pixels, seconds);
 }
 
-std::optional<Gesture> SlideHeld(const eng::Vec2& pressPixel, const eng::Vec3& held, const eng::Vec3& to, float seconds,
-                                 float nudgeX) {
+std::optional<Gesture> LevelDragWorld(const eng::Vec3& pressAt, const eng::Vec3& held,
+                                      const std::vector<eng::Vec3>& targets, float seconds, float nudge) {
+    return LevelDragWorld(pressAt, held, targets, seconds, eng::Vec2(nudge));
+}
+
+std::optional<Gesture> LevelDragWorld(const eng::Vec3& pressAt, const eng::Vec3& held,
+                                      const std::vector<eng::Vec3>& targets, float seconds, const eng::Vec2& nudge) {
     const eng::Camera* camera = eng::Camera::Main();
-    if (!camera) return std::nullopt;
-    // At a fixed distance the finger's world point moves linearly with the pixel: along the
-    // camera's right and up, scaled to the frustum's size there; only x and z count.
-    const eng::Transform& view = camera->transform();
-    const float depth = glm::distance(view.Position(), held);
-    const float width = static_cast<float>(eng::screen::Width()), height = static_cast<float>(eng::screen::Height());
-    const float halfHeight = depth * std::tan(glm::radians(camera->fieldOfView) * 0.5f);
-    const eng::Vec3 perPixelX = view.Right() * (2 * halfHeight * camera->Aspect() / width);
-    const eng::Vec3 perPixelY = view.Up() * (2 * halfHeight / height) + eng::Vec3(nudgeX / std::floor(height / 2), 0, 0);
-    const float det = perPixelX.x * perPixelY.z - perPixelY.x * perPixelX.z;
-    if (std::abs(det) < 1e-12f) return std::nullopt;
-    const eng::Vec3 move = to - held;
-    const eng::Vec2 delta((move.x * perPixelY.z - perPixelY.x * move.z) / det, (perPixelX.x * move.z - move.x * perPixelX.z) / det);
-    const eng::Vec2 end = pressPixel + delta;
-    if (end.x < 0 || end.y < 0 || end.x > width || end.y > height) return std::nullopt;
-    return Drag({pressPixel, end}, seconds);
+    const std::optional<eng::Vec2> press = ScreenPointOf(pressAt);
+    if (!camera || !press) return std::nullopt;
+    // The held thing follows the finger's point at its own depth, so it moves by that point's
+    // movement (plus the nudge): per pixel right and per pixel up, in world x and z.
+    const float depth = glm::distance(camera->transform().Position(), held);
+    const auto at = [&](const eng::Vec2& pixel) { return camera->ScreenToWorldPoint(eng::Vec3(pixel, depth)); };
+    const eng::Vec3 perRight = at(*press + eng::Vec2(1, 0)) - at(*press), perUp = at(*press + eng::Vec2(0, 1)) - at(*press);
+    const float halfWidth = static_cast<float>(eng::screen::Width() / 2), halfHeight = static_cast<float>(eng::screen::Height() / 2);
+    const glm::mat2 move(perRight.x, perRight.z - nudge.y / halfWidth,  // column: one pixel right
+                         perUp.x + nudge.x / halfHeight, perUp.z);      // column: one pixel up
+    if (std::abs(glm::determinant(move)) < 1e-12f) return std::nullopt;
+    const glm::mat2 toPixels = glm::inverse(move);
+    std::vector<eng::Vec2> path{*press};
+    for (const eng::Vec3& target : targets) path.push_back(*press + toPixels * eng::Vec2(target.x - held.x, target.z - held.z));
+    return Drag(path, seconds);
 }
 
 std::optional<ScreenRect> ScreenBoundsOf(const eng::GameObject& object) {

@@ -2,6 +2,7 @@
 // The gestures the autoplay's step players are made of: what one finger does on the screen, as
 // pointer events at times from the gesture's start. Positions are pixels from the bottom-left
 // corner; things in the world are first looked at through the main camera, as a player sees them.
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -24,6 +25,9 @@ struct Gesture {
         eng::PointerEvent pointer;
     };
     std::vector<Event> events;  // in time order; the last one lifts the finger
+    // When set, the finger lifts as soon as this says yes, asked each frame once only the lift is
+    // left (a person watching the screen); the lift's own time is then the longest it stays.
+    std::function<bool()> liftWhen;
     float Duration() const { return events.empty() ? 0 : events.back().at; }
 };
 
@@ -35,6 +39,9 @@ inline constexpr float kSwipeSeconds = 0.25f;
 Gesture Tap(const eng::Vec2& pixel);
 // Press, stay still for `seconds`, release.
 Gesture Hold(const eng::Vec2& pixel, float seconds);
+// Press and stay still until `lift` says yes (asked each frame while the finger is down) or
+// `atMost` seconds have passed, then release.
+Gesture HoldUntil(const eng::Vec2& pixel, std::function<bool()> lift, float atMost);
 // Press at the first point, move along the path at an even speed for `seconds`, release at the
 // last point. A path of one point is a hold.
 Gesture Drag(const std::vector<eng::Vec2>& path, float seconds);
@@ -44,21 +51,29 @@ Gesture Swipe(const eng::Vec2& from, const eng::Vec2& to, float seconds = kSwipe
 // bottom, as when scrubbing a patch; `rows` of at least 1.
 Gesture Strokes(const ScreenRect& area, int rows, float seconds);
 
-// The nearest pixel on the screen.
-eng::Vec2 ClampToScreen(const eng::Vec2& pixel);
 // Where a world point shows on the screen, through the main camera; nothing when it is behind
 // the camera, off the screen or there is no camera.
 std::optional<eng::Vec2> ScreenPointOf(const eng::Vec3& world);
+// The point at the same depth that shows `pixels` away from a world point, kept on the screen
+// (where a finger presses beside a tool, so as not to hide it); nothing when the world point is
+// not on the screen.
+std::optional<eng::Vec3> WorldPointBeside(const eng::Vec3& world, const eng::Vec2& pixels);
 // A tap where a world point shows; nothing when it is not on the screen.
 std::optional<Gesture> TapWorld(const eng::Vec3& world);
 // A drag through world points as they show now; nothing when one of them is not on the screen.
 std::optional<Gesture> DragWorld(const std::vector<eng::Vec3>& path, float seconds);
-// A drag that slides a thing held in the horizontal plane (the level drags: the thing keeps its
-// distance from the camera and its offset from the finger) from `held` to above `to`: press at
-// `pressPixel`, move by what that takes, release. `nudgeX` is the world-x push some drags add per
-// half screen of upward finger movement. Nothing when the finger would leave the screen.
-std::optional<Gesture> SlideHeld(const eng::Vec2& pressPixel, const eng::Vec3& held, const eng::Vec3& to, float seconds,
-                                 float nudgeX = 0);
+// A drag of something held in the horizontal plane at its height (the level drags): press where
+// `pressAt` shows and move so that the held thing, which stands at `held` once grabbed (the
+// finger's depth), passes over the targets' x and z. `nudge` is the push the finger's offset from
+// its press adds, as the level drag with nudge gives it (all of it at half a screen: world x as
+// the finger rises, world z against its move to the right); 0 for none. Nothing when the press
+// point is off the screen or the view cannot reach the targets.
+std::optional<Gesture> LevelDragWorld(const eng::Vec3& pressAt, const eng::Vec3& held,
+                                      const std::vector<eng::Vec3>& targets, float seconds, float nudge = 0);
+// The same for a drag whose nudge differs by axis: `nudge.x` the world-x push as the finger rises,
+// `nudge.y` the world-z push against its move to the right, each in full at half a screen.
+std::optional<Gesture> LevelDragWorld(const eng::Vec3& pressAt, const eng::Vec3& held,
+                                      const std::vector<eng::Vec3>& targets, float seconds, const eng::Vec2& nudge);
 // The screen rectangle that the meshes of an object and its active descendants cover; nothing
 // when none of them is in front of the camera.
 std::optional<ScreenRect> ScreenBoundsOf(const eng::GameObject& object);

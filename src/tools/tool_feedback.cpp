@@ -13,14 +13,6 @@ void MediumHaptic() {
     if (hapticManager* haptics = hapticManager::Instance.Get()) haptics->MediumHaptic();
 }
 
-void FailHaptic() {
-    if (hapticManager* haptics = hapticManager::Instance.Get()) haptics->FailHaptic();
-}
-
-void DisactivateLongHaptic() {
-    if (hapticManager* haptics = hapticManager::Instance.Get()) haptics->DisactivateLongHaptic();
-}
-
 void CircleEffect(const eng::Vec3& position) {
     if (uiManager* ui = uiManager::Instance.Get()) ui->GenerateCircleEffect(position);
 }

@@ -25,7 +25,7 @@ ENG_REGISTER(startPageUI)
 
 void startPageUI::SetValues(int day, int money) {
     Show(moneyText, moneyLabel_, std::to_string(money));
-    Show(dayText, dayLabel_, "DAY " + std::to_string(day + 1));
+    Show(dayText, dayLabel_, "DAY " + std::to_string(static_cast<int64_t>(day) + 1));
 }
 
 void startPageUI::PressStartButton() { uiManager::Instance->PressStartButton(); }
@@ -66,7 +66,7 @@ eng::Routine winPageUI::ContinueMoneyDelay(float delayTime) {
     while (timer < delayTime) {
         timer += eng::DeltaTime();
         const float t = eng::Clamp01(timer / delayTime);
-        Show(moneyText, moneyLabel_, std::to_string(eng::RoundToInt(static_cast<float>(mon) + t * static_cast<float>(aw))));
+        Show(moneyText, moneyLabel_, std::to_string(eng::SaturatingAdd(mon, eng::RoundToInt(t * static_cast<float>(aw)))));
         Show(awartText, awardLabel_, std::to_string(eng::RoundToInt((1 - t) * static_cast<float>(aw))));
         radialAlpha_ = eng::Lerp(1.0f, 0.0f, timer / (delayTime * 0.5f));
         if (eng::Image* radial = radialSR.Get()) radial->color = eng::Color(1, 1, 1, radialAlpha_);

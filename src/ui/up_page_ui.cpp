@@ -22,7 +22,7 @@ void upPageUI::Reflect(eng::TypeBuilder<upPageUI>& t) {
 }
 ENG_REGISTER(upPageUI)
 
-void upPageUI::Awake() { iconPfb = eng::LoadPrefab("UI/UIMechIconPfb"); }
+void upPageUI::Awake() { iconPfb = eng::LoadOrThrow<eng::Prefab>("UI/UIMechIconPfb"); }  // the bar is made of it
 
 eng::GameObject* upPageUI::AddIcon(const gameplayManager::Picture& picture, float scale) {
     eng::GameObject* icon = eng::Instantiate(*iconPfb->Root(), &container->transform());

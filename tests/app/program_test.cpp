@@ -1,29 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <sys/wait.h>
-
+#include "program_fixture.h"
 #include "script_input.h"
-#include "support/engine_fixture.h"
 
 namespace {
 
-class Program : public testing_support::EngineTest {
-protected:
-    // Runs the real program on the temporary assets; returns its exit code and its output.
-    int RunCobbler(const std::string& args, std::string* output = nullptr) {
-        const std::string command = std::string(COBBLER_BINARY) + " --headless --assets " + AssetPath("") +
-                                    " --data-dir " + DataPath("") + " " + args + " 2>&1";
-        FILE* pipe = popen(command.c_str(), "r");
-        std::string text;
-        char buffer[4096];
-        while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, n);
-        const int status = pclose(pipe);
-        if (output) *output = text;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-};
+using Program = program_test::ProgramTest;
 
 TEST_F(Program, DumpsTheSceneTreeAtExit) {
     WriteAsset("Scenes/Game.json", R"({"type": "Scene", "objects": [

@@ -50,6 +50,18 @@ TEST(PngTest, RoundTripKeepsPixelsAndBottomLeftOrigin) {
     EXPECT_EQ(back.Pixels8(), texture.Pixels8());
 }
 
+TEST(PngTest, EmptyDataChunksAreSkippedAndThePictureStaysTheSame) {
+    Texture texture(2, 2, Color(0, 0, 0, 1));
+    texture.SetPixel8(1, 0, {10, 200, 30, 255});
+    std::string png = image::EncodePng(texture);
+    const std::string emptyData("\0\0\0\0IDAT\xae\x42\x60\x82", 12);
+    png.insert(png.find("IDAT") - 4, emptyData);  // before the real data, where the decoder has no buffer yet
+    png.insert(png.find("IEND") - 4, emptyData);
+    Texture back;
+    ASSERT_TRUE(image::DecodePng(png, back));
+    EXPECT_EQ(back.Pixels8(), texture.Pixels8());
+}
+
 TEST(PngTest, GarbageIsRefusedWithAReason) {
     Texture t;
     std::string error;

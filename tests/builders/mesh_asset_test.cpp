@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "builders/asset_folder.h"
+#include "platform/render/builders/mesh_builders.h"
 #include "platform/render/mesh.h"
 
 using namespace eng;
@@ -31,6 +32,34 @@ TEST_F(AssetFolderTest, MeshesComeFromBuilderDescriptionsAndRawArrays) {
     EXPECT_NEAR(tri->normals[0].z, -1.0f, 1e-5f);
 }
 
+// Parts keep their own shape and pose, and group into sub-meshes by the index they name.
+TEST_F(AssetFolderTest, PartsMeshPlacesEachPartInItsSubMesh) {
+    Write("T/gun.json", R"({"type": "Mesh", "builder": "parts", "parts": [
+        {"builder": "box", "size": [1, 1, 1], "position": [10, 0, 0], "subMesh": 1},
+        {"builder": "cylinder", "radius": 0.5, "height": 2, "euler": [90, 0, 0], "scale": [1, 1, 2]},
+        {"builder": "box", "size": [1, 1, 1], "position": [-10, 0, 0], "subMesh": 1}]})");
+    const auto gun = Load<Mesh>("T/gun");
+    ASSERT_TRUE(gun);
+    ASSERT_EQ(gun->subMeshes.size(), 2u);
+    const auto box = build::Box({1, 1, 1});
+    const auto cylinder = build::Cylinder(0.5f, 2);
+    EXPECT_EQ(gun->SubMeshFor(0).count, cylinder->triangles.size());
+    EXPECT_EQ(gun->SubMeshFor(1).count, 2 * box->triangles.size());
+    EXPECT_EQ(gun->SubMeshFor(5).start, gun->SubMeshFor(1).start);  // extra slots draw the last
+    // The cylinder's axis turned onto z, then stretched twice along y (its radius across).
+    Bounds b{Vec3(1e9f), Vec3(-1e9f)};
+    for (uint32_t k = 0; k < gun->SubMeshFor(0).count; ++k) {
+        const Vec3& v = gun->vertices[gun->triangles[k]];
+        b.min = glm::min(b.min, v);
+        b.max = glm::max(b.max, v);
+    }
+    EXPECT_NEAR(b.Size().x, 1.0f, 1e-4f);
+    EXPECT_NEAR(b.Size().y, 2.0f, 1e-4f);
+    EXPECT_NEAR(b.Size().z, 2.0f, 1e-4f);
+    for (const Vec3& n : gun->normals) EXPECT_NEAR(glm::length(n), 1.0f, 1e-4f);
+    EXPECT_NEAR(gun->ComputeBounds().Size().x, 21.0f, 1e-4f);
+}
+
 TEST_F(AssetFolderTest, BrokenMeshDescriptionsNameTheFileAndTheMember) {
     const struct {
         const char* text;
@@ -49,6 +78,17 @@ TEST_F(AssetFolderTest, BrokenMeshDescriptionsNameTheFileAndTheMember) {
         {R"({"type": "Mesh", "vertices": [[0, 0, 0]], "triangles": [], "uv": [[0, 0], [1, 1]]})",
          {"uv", "one entry per vertex"}},
         {R"({"type": "Mesh", "vertices": [[0, 0]]})", {"vertices"}},
+        {R"({"type": "Mesh", "vertices": [[0, 0, 0], [0, 1, 0], [1, 0, 0]], "triangles": [0, 1, 2],
+            "subMeshes": [{"start": 0, "count": 6}]})",
+         {"subMeshes", "whole triangles"}},
+        {R"({"type": "Mesh", "builder": "parts", "parts": [{"builder": "parts", "parts": []}]})",
+         {"parts[0].builder", "unknown part builder"}},
+        {R"({"type": "Mesh", "builder": "parts", "parts": [{"builder": "box", "scale": [1, 0, 1]}]})",
+         {"parts[0].scale", "greater than 0"}},
+        {R"({"type": "Mesh", "builder": "parts", "parts": [{"builder": "box", "subMesh": 1}]})",
+         {"parts", "sub-mesh 0 has no part"}},
+        {R"({"type": "Mesh", "builder": "parts", "parts": [{"builder": "box", "sides": 3}]})",
+         {"parts[0].sides", "unknown member"}},
         {R"({"type": "Prefab", "root": {}})", {"type", "Mesh"}},
     };
     for (const auto& c : cases) {

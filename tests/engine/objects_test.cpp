@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "support/engine_fixture.h"
@@ -126,12 +127,17 @@ TEST_F(Objects, CallbackListsSnapshotEachRaise) {
     EXPECT_FALSE(list.Unsubscribe(once, &Listener::Once));
 }
 
-TEST_F(Objects, UnknownAssetTypesNameTheFile) {
+TEST_F(Objects, ABrokenAssetStopsNamingTheFileWhileAMissingOneIsNull) {
     WriteAsset("Resources/Loop/A.json", R"({"type": "LoopAsset", "next": "Loop/A"})");
-    // No such asset type: the error names the file and the field.
-    auto asset = eng::Load<eng::DataAsset>("Loop/A");
-    EXPECT_EQ(asset, nullptr);
-    EXPECT_TRUE(LogContains("Loop/A.json: type: unknown asset type \"LoopAsset\""));
+    // No such asset type: the error names the file and the field, even where a missing asset would do.
+    try {
+        eng::Load<eng::DataAsset>("Loop/A");
+        ADD_FAILURE() << "a broken asset loaded";
+    } catch (const eng::LoadError& e) {
+        EXPECT_THAT(e.what(), testing::HasSubstr("Loop/A.json: type: unknown asset type \"LoopAsset\""));
+    }
+    EXPECT_EQ(eng::Load<eng::DataAsset>("Loop/Missing"), nullptr);
+    EXPECT_TRUE(LogContains("no DataAsset at resource path \"Loop/Missing\""));
 }
 
 }  // namespace
@@ -156,6 +162,48 @@ TEST_F(Objects, SceneObjectsCanBeCopiesOfTemplates) {
     EXPECT_EQ(left->GetComponent<Recorder>()->target.Get(), scene.Find("LeftLamp/Bulb"));
     EXPECT_EQ(scene.Find("RightLamp/Shade")->GetComponent<Recorder>()->partner.Get(),
               scene.Find("RightLamp/Bulb")->GetComponent<Recorder>());
+}
+
+}  // namespace
+
+namespace {
+
+// Reading an empty handle through -> names the object and the field that hold it, also from a routine.
+class EmptyReferences : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        WriteAsset("Scenes/Desk.json", R"({"type": "Scene", "objects": [{"name": "Desk", "children": [
+            {"name": "Lamp", "components": [{"type": "Recorder", "partner": "Desk/Bulb", "others": ["Desk", null]}]},
+            {"name": "Bulb", "components": [{"type": "Recorder"}]}]}]})");
+        eng::Engine::Get().LoadSceneNow("Desk");
+        lamp = eng::CurrentScene().Find("Desk/Lamp")->GetComponent<Recorder>();
+    }
+    static std::string Thrown(const std::function<void()>& read) {
+        try {
+            read();
+        } catch (const eng::EmptyReference& e) {
+            return e.what();
+        }
+        return "nothing thrown";
+    }
+    static eng::Routine ReadLater(eng::Handle<Recorder> recorder) {
+        co_await eng::WaitFrame();
+        recorder->Hit();
+    }
+    Recorder* lamp = nullptr;
+};
+
+TEST_F(EmptyReferences, NameTheObjectAndTheField) {
+    EXPECT_EQ(Thrown([&] { lamp->target->Name(); }), "Desk/Lamp(Recorder).target is empty (a reference to a GameObject)");
+    EXPECT_EQ(Thrown([&] { lamp->others[1]->Name(); }), "Desk/Lamp(Recorder).others[1] is empty (a reference to a GameObject)");
+    eng::CurrentScene().Destroy(lamp->partner.Get());
+    Frames(1);
+    EXPECT_EQ(Thrown([&] { lamp->partner->Hit(); }), "Desk/Lamp(Recorder).partner is empty (a reference to a enginetest::Recorder)");
+    const eng::Handle<eng::GameObject> local;
+    EXPECT_THAT(Thrown([&] { local->Name(); }), testing::StartsWith("a reference to a GameObject is empty"));
+    lamp->StartRoutine(ReadLater(lamp->partner));
+    EXPECT_THROW(Frames(2), eng::EmptyReference);
 }
 
 }  // namespace

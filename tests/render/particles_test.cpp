@@ -136,4 +136,30 @@ TEST_F(RenderScene, OpaqueDrawsGoFrontToBackWithinTheirMaterial) {
     EXPECT_EQ(runs.size(), 3u);
 }
 
+// Each material slot draws its own sub-mesh; slots past the last draw the last one again.
+TEST_F(RenderScene, DrawListGivesEachMaterialItsSubMesh) {
+    auto* cam = eng::CurrentScene().CreateObject("Camera")->AddComponent<eng::Camera>();
+    cam->transform().SetPosition({0, 0, -5});
+    auto mesh = eng::build::Box({1, 1, 1});
+    const uint32_t all = static_cast<uint32_t>(mesh->triangles.size());
+    mesh->subMeshes = {{0, 12}, {12, all - 12}};
+    eng::GameObject* o = eng::CurrentScene().CreateObject("Model");
+    o->AddComponent<eng::MeshFilter>()->SetSharedMesh(mesh);
+    std::vector<std::shared_ptr<eng::Material>> slots;
+    for (int i = 0; i < 3; ++i) slots.push_back(std::make_shared<eng::Material>("lit"));
+    o->AddComponent<eng::MeshRenderer>()->SetSharedMaterials(slots);
+    Run(1);
+
+    eng::DrawList list;
+    eng::DrawListBuilder().Build(eng::CurrentScene(), cam, list);
+    ASSERT_EQ(list.opaque.size(), 3u);
+    for (const eng::DrawItem& item : list.opaque) {
+        size_t slot = 0;
+        while (slots[slot].get() != item.material) ++slot;
+        SCOPED_TRACE(slot);
+        EXPECT_EQ(item.first, slot == 0 ? 0u : 12u);
+        EXPECT_EQ(item.count, slot == 0 ? 12u : all - 12);
+    }
+}
+
 }  // namespace

@@ -10,7 +10,8 @@ struct UploadCase {
     const char* name;
     void (*change)(eng::Texture&);  // after a first upload of a 64 x 32 texture
     Kind kind;
-    eng::PixelRect region;
+    eng::PixelRect region;  // the bounds of what is sent
+    size_t pieces = 1;      // rectangles sent
 };
 
 const UploadCase kCases[] = {
@@ -25,8 +26,22 @@ const UploadCase kCases[] = {
          t.SetPixel(10, 20, {});
          t.Apply();
      },
-     Kind::Region, {3, 4, 8, 17}},
+     Kind::Region, {3, 4, 8, 17}, 2},
     {"wrapped coordinate", [](eng::Texture& t) { t.SetPixel(-1, 33, {}); t.Apply(); }, Kind::Region, {63, 1, 1, 1}},
+    {"side by side grow one rectangle",
+     [](eng::Texture& t) {
+         for (int x = 5; x < 9; ++x) t.SetPixel(x, 7 + x % 2, {});
+         t.Apply();
+     },
+     Kind::Region, {5, 7, 4, 2}},
+    // A stroke across a corner: four pieces, not the rows and columns between them.
+    {"across the corner",
+     [](eng::Texture& t) {
+         for (int x = -2; x < 2; ++x)
+             for (int y = -2; y < 2; ++y) t.SetPixel(x, y, {});
+         t.Apply();
+     },
+     Kind::Region, {0, 0, 64, 32}, 4},
     {"every pixel", [](eng::Texture& t) { t.SetPixels(t.GetPixels()); t.Apply(); }, Kind::Full, {0, 0, 64, 32}},
     {"resized", [](eng::Texture& t) { t.Resize(16, 16); t.Apply(); }, Kind::Full, {0, 0, 16, 16}},
 };
@@ -47,7 +62,27 @@ TEST(TextureUpload, SendsOnlyWhatChangedSinceTheLastUpload) {
         EXPECT_EQ(plan.region.y, c.region.y);
         EXPECT_EQ(plan.region.width, c.region.width);
         EXPECT_EQ(plan.region.height, c.region.height);
+        EXPECT_EQ(plan.regions.size(), c.kind == Kind::Region ? c.pieces : 0u);
+        int64_t sent = 0;
+        for (const eng::PixelRect& r : plan.regions) sent += r.Area();
+        if (c.pieces == 4) {
+            EXPECT_EQ(sent, 16);
+        }
     }
+}
+
+// Past four rectangles, the two that waste least when joined are joined.
+TEST(PixelRegions, KeepAtMostFourJoiningTheClosest) {
+    eng::PixelRegions regions;
+    for (const eng::PixelRect& r : std::vector<eng::PixelRect>{{0, 0, 2, 2}, {50, 0, 2, 2}, {0, 50, 2, 2}, {50, 50, 2, 2}})
+        regions.Add(r);
+    ASSERT_EQ(regions.Rects().size(), 4u);
+    regions.Add({53, 50, 2, 2});  // one column away from the fourth
+    ASSERT_EQ(regions.Rects().size(), 4u);
+    EXPECT_EQ(regions.Rects()[3], (eng::PixelRect{50, 50, 5, 2}));
+    regions.Add({2, 2, 48, 48});  // touches all four: one rectangle
+    ASSERT_EQ(regions.Rects().size(), 1u);
+    EXPECT_EQ(regions.Bounds(), (eng::PixelRect{0, 0, 55, 52}));
 }
 
 // Recomputing only the levels under a changed region must give the chain a full rebuild gives,

@@ -5,6 +5,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
+#include "repair/drag_mapping.h"
 #include "steps/gestures.h"
 #include "support/engine_fixture.h"
 
@@ -132,29 +133,36 @@ TEST_F(Eyes, TellWhenTheCameraHasArrivedAndWhenThingsStandStill) {
     EXPECT_FALSE(watch.Still(nullptr));
 }
 
-// A slide moves the finger by what carries a thing held at its distance from a camera looking down
-// at a slant onto the target in the horizontal plane, with or without a push per upward pixel;
-// a slide that would take the finger off the screen is not made.
-TEST_F(Eyes, SlideTheHeldThingOntoItsTarget) {
-    camera_->transform().SetPosition({0.2f, 1.5f, -0.4f});
-    camera_->transform().SetEulerAngles({48, 15, 0});
-    const eng::Camera& lens = *camera_->GetComponent<eng::Camera>();
-    const eng::Vec3 held{0.25f, 1.1f, 0.15f}, to{0.17f, 1.1f, 0.23f};
-    for (const float nudge : {0.0f, 0.2f}) {
-        SCOPED_TRACE(nudge);
-        const eng::Vec2 press = *autoplay::ScreenPointOf(held) + eng::Vec2(120, -200);  // the finger beside it
-        const std::optional<autoplay::Gesture> slide = autoplay::SlideHeld(press, held, to, 0.5f, nudge);
-        ASSERT_TRUE(slide);
-        EXPECT_EQ(slide->events.front().pointer.position, press);
-        // What a level drag makes of it: the finger's point at the grab depth, less the grab offset.
-        const float depth = glm::distance(camera_->transform().Position(), held);
-        const auto finger = [&](const eng::Vec2& p) { return lens.ScreenToWorldPoint(eng::Vec3(p, depth)); };
-        const eng::Vec2 end = slide->events.back().pointer.position;
-        const eng::Vec3 there = finger(end) - (finger(press) - held) + eng::Vec3(nudge * (end.y - press.y) / 960, 0, 0);
-        EXPECT_NEAR(there.x, to.x, 1e-4f);
-        EXPECT_NEAR(there.z, to.z, 1e-4f);
+TEST_F(Eyes, PlanALevelDragThatCarriesTheHeldThingOverItsTargets) {
+    // Looking down along world x, as the sole-drop views do: screen right is world -z.
+    camera_->transform().SetPosition({0, 1.3f, 0});
+    camera_->transform().SetEulerAngles({55, 90, 0});
+    const eng::Camera& camera = *camera_->GetComponent<eng::Camera>();
+    const eng::Vec3 held{0.2f, 1.0f, 0.02f};
+    const std::vector<eng::Vec3> targets{{0.32f, 1.0f, -0.03f}, {0.1f, 1.0f, 0.05f}};
+    // No nudge; the level drag with nudge; a push along world x alone, as the nail steps' heel drag has.
+    for (const eng::Vec2 nudge : {eng::Vec2(0), eng::Vec2(step_pattern::kLevelNudge), eng::Vec2(0.2f, 0)}) {
+        SCOPED_TRACE(nudge.x + 10 * nudge.y);
+        const auto drag = autoplay::LevelDragWorld(held, held, targets, 1.0f, nudge);
+        ASSERT_TRUE(drag);
+        // The drag as the input plays it: the grab's depth and offset, the level plane, the nudge.
+        const eng::Vec2 press = drag->events.front().pointer.position;
+        const float depth = glm::distance(camera.transform().Position(), held);
+        const eng::Vec3 grab = camera.ScreenToWorldPoint(eng::Vec3(press, depth)) - held;
+        const auto carried = [&](const eng::Vec2& pixel) {
+            const eng::Vec3 finger = camera.ScreenToWorldPoint(eng::Vec3(pixel, depth)) - grab;
+            if (nudge.y != 0)
+                return step_pattern::LevelNudgeDrag(finger, pixel - press, step_pattern::HalfScreen(), held.y, std::nullopt);
+            const float push = step_pattern::NudgeFromUp(pixel.y - press.y, step_pattern::HalfScreen().y, nudge.x);
+            return step_pattern::LevelDrag(finger, held.y, std::nullopt) + eng::Vec3(push, 0, 0);
+        };
+        EXPECT_LT(glm::distance(carried(press), held), 1e-4f);
+        // On the way it passes over the first target, and it ends over the last.
+        float nearest = 1e9f;
+        for (const auto& e : drag->events) nearest = std::min(nearest, glm::distance(carried(e.pointer.position), targets[0]));
+        EXPECT_LT(nearest, 5e-3f);  // the finger reports once a frame
+        EXPECT_LT(glm::distance(carried(drag->events.back().pointer.position), targets[1]), 1e-3f);
     }
-    EXPECT_FALSE(autoplay::SlideHeld({540, 960}, held, held + eng::Vec3(0, 0, 3), 0.5f));
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ class NailsIn : public NailStepTest {
 protected:
     void SetUp() override {
         NailStepTest::SetUp();
-        Play("SO/Levels/Steps/OldShoeNailsIn", [] { return Step().myState == State::heelDrop; });
+        PlayLevel("SO/Levels/Steps/OldShoeNailsIn", [] { return Step().myState == State::heelDrop; });
     }
     static nailInMSOMechanics& Step() { return StepOfShoe<nailInMSOMechanics>(); }
     static eng::GameObject& Heel() { return *Step().myHeel; }
@@ -33,8 +33,8 @@ protected:
     // The heel slid onto its place; the finger stays down.
     void DropHeelOnItsPlace() {
         const eng::Vec3 at = Heel().transform().Position();
-        Perform(autoplay::SlideHeld(PixelOf(at), at + Lift(), Step().heelPlaceObj->transform().Position() + Lift(), 0.5f,
-                                    nailInMSOInput::kHeelNudge),
+        Perform(autoplay::LevelDragWorld(at, at + Lift(), {Step().heelPlaceObj->transform().Position() + Lift()}, 0.5f,
+                                         eng::Vec2(nailInMSOInput::kHeelNudge, 0)),
                 /*lift=*/false);
     }
     // The new nails, in the order of their holes.
@@ -52,7 +52,7 @@ protected:
         eng::Transform& t = Hammer().transform();
         t.SetPosition({n.transform().Position().x, t.Position().y, n.transform().Position().z});
         Pointer(Kind::Down, PixelOf(t.Position()) + eng::Vec2(150, -250));
-        Frames(1);
+        Frames(1, kFrame);
     }
     static void StrikeTime() { Hammer().myAnim->gameObject().SendMessage("HitTime"); }
 };
@@ -62,19 +62,19 @@ protected:
 TEST_F(NailsIn, TheHeelGoesBackUnlessDroppedOnItsPlaceThenSettlesForGood) {
     const eng::Vec3 waiting = Heel().transform().Position();
     Pointer(Kind::Down, {60, 60});  // bare counter
-    Frames(1);
+    Frames(1, kFrame);
     EXPECT_FALSE(Input().isDroping);
     Pointer(Kind::Up, {60, 60});
-    Frames(1);
+    Frames(1, kFrame);
 
     Pointer(Kind::Down, PixelOf(waiting));
-    Frames(1);
+    Frames(1, kFrame);
     ASSERT_TRUE(Input().isDroping);
     EXPECT_NEAR(Heel().transform().Position().y, waiting.y + nailInMSOInput::kHeelLift, 1e-4f);
     Pointer(Kind::Move, PixelOf(waiting) + eng::Vec2(150, 0));
     Frames(2);
     Pointer(Kind::Up, PixelOf(waiting) + eng::Vec2(150, 0));
-    Frames(1);
+    Frames(1, kFrame);
     EXPECT_LT(glm::distance(Heel().transform().Position(), waiting), 1e-5f);
     EXPECT_EQ(Step().myState, State::heelDrop);
 
@@ -116,7 +116,7 @@ TEST_F(NailsIn, EachHoleTakesOneNailTwoStrikesHomeAndTheStepFinishesOnce) {
     HammerOver(*nails[0]);
     ASSERT_TRUE(Until([] { return Step().allReadyNails.size() == 1; }, 2));
     Pointer(Kind::Up, {540, 300});
-    Frames(1);
+    Frames(1, kFrame);
     EXPECT_LT(OutOfHole(*nails[0]), 1e-5f);
     EXPECT_TRUE(Step().HoleBusy(0));
     EXPECT_EQ(nails[0]->transform().Parent(), &Step().transform());
@@ -133,7 +133,7 @@ TEST_F(NailsIn, EachHoleTakesOneNailTwoStrikesHomeAndTheStepFinishesOnce) {
     Frames(2);
     StrikeTime();
     Pointer(Kind::Up, {540, 300});
-    Frames(1);
+    Frames(1, kFrame);
     EXPECT_EQ(Pulses(eng::haptics::Pulse::Success), strikes + 1);
     for (size_t i = 1; i < nails.size(); ++i) EXPECT_EQ(nails[i]->spikeTimes, 2);
 
@@ -141,7 +141,7 @@ TEST_F(NailsIn, EachHoleTakesOneNailTwoStrikesHomeAndTheStepFinishesOnce) {
         HammerOver(*nails[i]);
         ASSERT_TRUE(Until([&] { return Step().allReadyNails.size() == i + 1; }, 3)) << i;
         Pointer(Kind::Up, {540, 300});
-        Frames(1);
+        Frames(1, kFrame);
     }
     EXPECT_EQ(Step().myState, State::fin);
     nails.back()->GetHammerHit();
@@ -153,17 +153,25 @@ TEST_F(NailsIn, EachHoleTakesOneNailTwoStrikesHomeAndTheStepFinishesOnce) {
 
 // The slots' content rules are load errors that name the field.
 TEST_F(NailStepTest, ABrokenNailStepSlotIsALoadErrorNamingTheField) {
+    eng::assets::SetRoot(COBBLER_SOURCE_ASSETS);  // the slots' templates load from the shipped assets
     struct Case {
         const char* slot;
         std::function<void(eng::Json&)> breakIt;
         const char* field;
         const char* message;
     } cases[] = {
-        {"NailsOutPfb", [](eng::Json& root) { root["components"][0]["allNails"] = eng::Json::array(); }, "allNails", "no nail"},
+        {"NailsOutPfb", [](eng::Json& root) { root["components"][0]["allNails"] = eng::Json::array(); }, "allNails",
+         "at least one"},
+        {"NailsOutPfb",
+         [](eng::Json& root) {  // a nail without its layer-20 triggers
+             root["children"][2]["children"][3] = eng::Json::parse(R"({"name": "Nail3", "components": [{"type": "nail"}]})");
+         },
+         "allNails", "no trigger"},
         {"NailsOutPfb", [](eng::Json& root) { root["components"][0].erase("cameraDropMechanicsRef"); },
-         "cameraDropMechanicsRef", "heel drop"},
-        {"NailsOutPfb", [](eng::Json& root) { root["components"][1]["lm"] = 0; }, "lm", "no layer"},
-        {"NailsInPfb", [](eng::Json& root) { root["components"][0]["nailHoles"] = eng::Json::array(); }, "nailHoles", "no hole"},
+         "cameraDropMechanicsRef", "is required"},
+        {"NailsOutPfb", [](eng::Json& root) { root["components"][1]["lm"] = 0u; }, "lm", "no layer"},
+        {"NailsInPfb", [](eng::Json& root) { root["components"][0]["nailHoles"] = eng::Json::array(); }, "nailHoles",
+         "at least one"},
         {"NailsInPfb",
          [](eng::Json& root) {
              for (eng::Json& child : root["children"])

@@ -19,7 +19,7 @@ class NailsOut : public NailStepTest {
 protected:
     void SetUp() override {
         NailStepTest::SetUp();
-        Play("SO/Levels/Steps/OldShoeNailsOut", [] { return Step().myState == State::controlHammer; });
+        PlayLevel("SO/Levels/Steps/OldShoeNailsOut", [] { return Step().myState == State::controlHammer; });
     }
     static nailOutMSOMechanics& Step() { return StepOfShoe<nailOutMSOMechanics>(); }
     static hammerOut& Puller() { return *Step()._hammerOut; }
@@ -35,7 +35,7 @@ protected:
         HoverOver(n.transform().Position());
         ASSERT_TRUE(Until([] { return Step().myState == State::nailOut; }));
         Pointer(eng::PointerEventKind::Down, finger);
-        Frames(1);
+        Frames(1, kFrame);
     }
     // Plays the step as the autoplay does until `done`.
     bool PlayUntil(const std::function<bool()>& done) {
@@ -63,7 +63,7 @@ TEST_F(NailsOut, OfTwoNailsTouchedAtOnceTheFirstIsPulledAndTheOtherWaits) {
         if (Step().myState == State::gotoNail && last != State::gotoNail) ++catches;
         last = Step().myState;
     };
-    for (int i = 0; i < 60; ++i, watch()) Frames(1);
+    for (int i = 0; i < 60; ++i, watch()) Frames(1, kFrame);
     ASSERT_EQ(Step().myState, State::nailOut);
     const eng::GameObject* taken = Puller().myNailObject.Get();
     ASSERT_TRUE(taken == &first->gameObject() || taken == &second->gameObject());
@@ -73,13 +73,13 @@ TEST_F(NailsOut, OfTwoNailsTouchedAtOnceTheFirstIsPulledAndTheOtherWaits) {
     Pointer(eng::PointerEventKind::Down, finger);
     for (int i = 0; i < 90 && Step().allNails.size() == 6; ++i, watch()) Rub(finger, 1, 20);
     Pointer(eng::PointerEventKind::Up, finger);
-    for (int i = 0; i < 30; ++i, watch()) Frames(1);
+    for (int i = 0; i < 30; ++i, watch()) Frames(1, kFrame);
     EXPECT_EQ(Step().allNails.size(), 5u);
     EXPECT_EQ(catches, 1);
     EXPECT_EQ(other->transform().Parent(), &Step().transform().Find("Nails")->gameObject().transform());
 
     HoverOver(other->transform().Position());
-    for (int i = 0; i < 30; ++i, watch()) Frames(1);
+    for (int i = 0; i < 30; ++i, watch()) Frames(1, kFrame);
     EXPECT_EQ(catches, 2);
     EXPECT_EQ(Puller().myNailObject.Get(), &other->gameObject());
 }
@@ -103,7 +103,7 @@ TEST_F(NailsOut, OnlyFramesOfMovementWhileGrippingPull) {
         if (c.rubInFlight) {
             HoverOver(nails[i]->transform().Position());
             Pointer(eng::PointerEventKind::Down, finger);
-            Frames(1);
+            Frames(1, kFrame);
             for (int f = 0; f < 60 && Step().myState != State::nailOut; ++f) Rub(finger, 1, 30);
             ASSERT_EQ(Step().myState, State::nailOut);
             Pointer(eng::PointerEventKind::Move, finger);  // where the last counted movement left it
@@ -111,13 +111,13 @@ TEST_F(NailsOut, OnlyFramesOfMovementWhileGrippingPull) {
             Grip(*nails[i], finger);
         }
         Rub(finger, 20, c.pixels);
-        const float perFrame = kDt * Puller().workSpeed;
+        const float perFrame = kFrame * Puller().workSpeed;
         EXPECT_GE(Puller().workingProgression, c.minFrames * perFrame - 1e-4f);
         EXPECT_LE(Puller().workingProgression, c.maxFrames * perFrame + 1e-4f);
         // Out, for the next case.
         for (int f = 0; f < 120 && Step().myState == State::nailOut; ++f) Rub(finger, 1, 5);
         Pointer(eng::PointerEventKind::Up, finger);
-        Frames(1);
+        Frames(1, kFrame);
         ASSERT_EQ(Step().myState, State::controlHammer);
     }
 }
@@ -136,17 +136,17 @@ TEST_F(NailsOut, OnlyTheOldHeelInTheBinWinsAndOnlyOnce) {
     Frames(2);
     EXPECT_FALSE(input.isDroping);
     Pointer(eng::PointerEventKind::Up, {60, 60});
-    Frames(1);
+    Frames(1, kFrame);
 
     Pointer(eng::PointerEventKind::Down, PixelOf(heelAt));
-    Frames(1);
+    Frames(1, kFrame);
     ASSERT_TRUE(input.isDroping);
     EXPECT_NEAR(heel.transform().Position().y, heelAt.y + nailOutMSOInput::kHeelLift, 1e-4f);
     const int light = Pulses(eng::haptics::Pulse::Light);
     Pointer(eng::PointerEventKind::Move, PixelOf(heelAt) + eng::Vec2(-120, 0));
     Frames(2);
     Pointer(eng::PointerEventKind::Up, PixelOf(heelAt) + eng::Vec2(-120, 0));
-    Frames(1);
+    Frames(1, kFrame);
     EXPECT_LT(glm::distance(heel.transform().Position(), heelAt), 1e-5f);
     EXPECT_EQ(Pulses(eng::haptics::Pulse::Light), light + 1);
 
@@ -160,7 +160,8 @@ TEST_F(NailsOut, OnlyTheOldHeelInTheBinWinsAndOnlyOnce) {
 
     const eng::Vec3 lifted = heelAt + eng::Vec3(0, nailOutMSOInput::kHeelLift, 0);
     const eng::Vec3 binAt = bin.transform().Position();
-    Perform(autoplay::SlideHeld(PixelOf(heelAt), lifted, {binAt.x, lifted.y, binAt.z}, 0.6f, nailOutMSOInput::kHeelNudge));
+    Perform(autoplay::LevelDragWorld(heelAt, lifted, {{binAt.x, lifted.y, binAt.z}}, 0.6f,
+                                     eng::Vec2(nailOutMSOInput::kHeelNudge, 0)));
     ASSERT_EQ(Step().myState, State::win);
     EXPECT_EQ(heel.transform().Parent(), &bin.transform());
     ASSERT_TRUE(heel.GetComponent<eng::Rigidbody>());

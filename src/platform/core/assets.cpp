@@ -86,7 +86,9 @@ std::shared_ptr<Asset> LoadJsonAsset(const std::string& file, const std::string&
     if (!type->create) ctx.Fail(typeName + " cannot be made from a file");
     std::shared_ptr<Asset> asset(static_cast<Asset*>(static_cast<Object*>(type->create())));
     asset->SetResourcePath(path);
-    type->LoadFields(static_cast<Object*>(asset.get()), doc, ctx, {"type"});
+    Object* instance = asset.get();
+    type->LoadFields(instance, doc, ctx, {"type"});
+    ctx.DeferCheck([type, instance](LoadContext& c) { type->CheckLoaded(instance, c); });
     ctx.RunDeferred();
     return asset;
 }
@@ -132,14 +134,13 @@ std::string ResourceFile(std::string_view path, std::string_view extension) {
     return files::Join(files::Join(Root(), "Resources"), std::string(path) + "." + std::string(extension));
 }
 
-Json ReadJsonFile(const std::string& file, LoadContext& ctx) {
-    const auto text = files::ReadAll(file);
-    if (!text) throw LoadError(file, "", "cannot read the file");
-    try {
-        return Json::parse(*text);
-    } catch (const Json::parse_error& e) {
-        throw LoadError(file, "", std::string("not valid JSON: ") + e.what());
-    }
+Json ReadJsonFile(const std::string& file, LoadContext& ctx, size_t maxBytes) {
+    std::string error;
+    const auto text = files::ReadAll(file, maxBytes, &error);
+    if (!text) throw LoadError(file, "", error);
+    std::optional<Json> doc = ParseJson(*text, &error);
+    if (!doc) throw LoadError(file, "", error);
+    return std::move(*doc);
 }
 
 void RegisterLoader(const TypeInfo& kind, std::string extension, AssetLoader loader) {
@@ -169,7 +170,7 @@ std::shared_ptr<Asset> LoadOrThrow(const TypeInfo& type, std::string_view path) 
     const std::string file = ResourceFile(path, loader->extension);
     const std::string key = file + "#" + type.name;
     if (auto it = Cache().find(key); it != Cache().end()) return it->second;
-    if (!files::Exists(file)) throw LoadError(file, "", "no " + type.name + " at resource path \"" + std::string(path) + "\"");
+    if (!files::Exists(file)) throw MissingAsset(file, "", "no " + type.name + " at resource path \"" + std::string(path) + "\"");
     if (Loading().count(key)) throw LoadError(file, "", "refers to itself");
     Loading().insert(key);
     std::shared_ptr<Asset> asset;
@@ -190,7 +191,7 @@ std::shared_ptr<Asset> LoadOrThrow(const TypeInfo& type, std::string_view path) 
 std::shared_ptr<Asset> Load(const TypeInfo& type, std::string_view path) {
     try {
         return LoadOrThrow(type, path);
-    } catch (const LoadError& e) {
+    } catch (const MissingAsset& e) {
         LogWarning(e.what());
         return nullptr;
     }
@@ -223,8 +224,8 @@ std::vector<std::shared_ptr<Asset>> LoadAll(const TypeInfo& type, std::string_vi
         std::string rel = fs::relative(file, resources).replace_extension().generic_string();
         // Only files of the asked kind: peek at the "type" of JSON resources first.
         if (file.extension() == ".json") {
-            const auto text = files::ReadAll(file.string());
-            const Json doc = text ? Json::parse(*text, nullptr, false) : Json();
+            LoadContext ctx(file.string());
+            const Json doc = ReadJsonFile(file.string(), ctx);
             const TypeInfo* t = doc.is_object() && doc.contains("type") && doc["type"].is_string()
                                     ? TypeRegistry::Find(doc["type"].get<std::string>())
                                     : nullptr;
@@ -236,6 +237,11 @@ std::vector<std::shared_ptr<Asset>> LoadAll(const TypeInfo& type, std::string_vi
 }
 
 void ClearCache() { Cache().clear(); }
+
+void Forget(std::string_view path) {
+    const std::string prefix = files::Join(files::Join(Root(), "Resources"), std::string(path)) + ".";
+    std::erase_if(Cache(), [&](const auto& entry) { return entry.first.starts_with(prefix); });
+}
 
 }  // namespace assets
 }  // namespace eng

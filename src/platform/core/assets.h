@@ -58,8 +58,12 @@ bool IsSafeResourcePath(std::string_view path);
 // The file for a resource path with the given extension ("json", "png"...).
 std::string ResourceFile(std::string_view path, std::string_view extension);
 
-// Reads and parses a JSON file; a missing file or a syntax error is a LoadError naming the file.
-Json ReadJsonFile(const std::string& file, LoadContext& ctx);
+// Content files larger than this are refused before they are read whole.
+constexpr size_t kMaxContentFileBytes = size_t(64) << 20;
+
+// Reads and parses a JSON file; a missing file, a syntax error, nesting past kMaxJsonDepth or a
+// file past `maxBytes` is a LoadError naming the file.
+Json ReadJsonFile(const std::string& file, LoadContext& ctx, size_t maxBytes = kMaxContentFileBytes);
 
 // How one kind of asset is made from its file.
 using AssetLoader = std::function<std::shared_ptr<Asset>(const std::string& file, const std::string& resourcePath,
@@ -69,14 +73,25 @@ void RegisterLoader(const TypeInfo& kind, std::string extension, AssetLoader loa
 using JsonAssetMaker = std::function<std::shared_ptr<Asset>(const Json& doc, LoadContext& ctx)>;
 void RegisterJsonLoader(const TypeInfo& kind, JsonAssetMaker make);
 
-// Loads (or finds in the cache) the asset of kind `type` at `path`; throws LoadError.
+// No file for the resource path: the one load failure that a caller may meet with a fallback.
+class MissingAsset : public LoadError {
+public:
+    using LoadError::LoadError;
+};
+
+// Loads (or finds in the cache) the asset of kind `type` at `path`; throws LoadError (MissingAsset
+// when there is no such file).
 std::shared_ptr<Asset> LoadOrThrow(const TypeInfo& type, std::string_view path);
-// The same, returning null with a warning instead.
+// The same, but a missing file gives null with a warning. A file that is there but broken still
+// throws: content mistakes stop the game with the file and the field, they are not skipped.
 std::shared_ptr<Asset> Load(const TypeInfo& type, std::string_view path);
-// Every asset of kind `type` under `folder` (and its subfolders), sorted by file name.
+// Every asset of kind `type` under `folder` (and its subfolders), sorted by file name. A file of
+// the folder that is not valid JSON, or is of the kind and broken, throws LoadError.
 std::vector<std::shared_ptr<Asset>> LoadAll(const TypeInfo& type, std::string_view folder);
 // Forgets cached assets (tests).
 void ClearCache();
+// Forgets the cached asset at one resource path (fuzzing loads a changing file under one name).
+void Forget(std::string_view path);
 
 }  // namespace assets
 
@@ -89,6 +104,10 @@ std::vector<std::shared_ptr<T>> LoadAll(std::string_view folder) {
     std::vector<std::shared_ptr<T>> out;
     for (auto& a : assets::LoadAll(T::StaticType(), folder)) out.push_back(std::static_pointer_cast<T>(a));
     return out;
+}
+template <class T>
+std::shared_ptr<T> LoadOrThrow(std::string_view path) {
+    return std::static_pointer_cast<T>(assets::LoadOrThrow(T::StaticType(), path));
 }
 inline std::shared_ptr<Prefab> LoadPrefab(std::string_view path) { return Load<Prefab>(path); }
 

@@ -166,7 +166,9 @@ void Engine::AddRoutine(Component* owner, Routine::HandleType handle) {
     if (!handle) return;
     handle.resume();
     if (handle.done()) {
+        const std::exception_ptr error = handle.promise().error;
         handle.destroy();
+        if (error) std::rethrow_exception(error);
         return;
     }
     RunningRoutine r{Handle<Component>(owner), handle};
@@ -196,8 +198,12 @@ void Engine::ResumeRoutines() {
             continue;
         Routine::HandleType h = routines_[i].handle;
         h.resume();
-        if (h.done()) routines_[i].stopped = true;
-        else ArmRoutine(routines_[i]);
+        if (h.done()) {
+            routines_[i].stopped = true;
+            if (h.promise().error) std::rethrow_exception(h.promise().error);
+        } else {
+            ArmRoutine(routines_[i]);
+        }
     }
     std::erase_if(routines_, [](RunningRoutine& r) {
         if (!r.stopped && r.owner) return false;

@@ -3,12 +3,24 @@
 // slot's generation moves on and every handle to it reads as empty.
 #include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace eng {
 
 class Object;
+
+// An empty handle read through -> or *: a reference that content or code never set, or whose
+// object is gone. The message names the object and the field that hold it where one does.
+class EmptyReference : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+// Throws EmptyReference for the handle at `handle` (kept out of line: the search for its owner
+// runs only on this path, so reading a handle costs one test).
+[[noreturn]] void ThrowEmptyReference(const void* handle, const std::type_info& target);
 
 class ObjectRegistry {
 public:
@@ -25,6 +37,7 @@ public:
     }
     static uint32_t GenerationOf(uint32_t index) { return slots_[index].generation; }
     static size_t LiveCount() { return slots_.size() - freeList_.size(); }
+    static const std::vector<Slot>& Slots() { return slots_; }
 
 private:
     static inline std::vector<Slot> slots_;
@@ -63,8 +76,9 @@ public:
         : index_(other.RawIndex()), generation_(other.RawGeneration()) {}
 
     T* Get() const { return generation_ ? static_cast<T*>(ObjectRegistry::Resolve(index_, generation_)) : nullptr; }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    // Never null: an empty handle throws EmptyReference. Get() is for handles that may be empty.
+    T* operator->() const { return Checked(); }
+    T& operator*() const { return *Checked(); }
     explicit operator bool() const { return Get() != nullptr; }
     bool IsNull() const { return Get() == nullptr; }
     // True when the handle was set to an object, alive or not.
@@ -77,6 +91,12 @@ public:
     uint32_t RawGeneration() const { return generation_; }
 
 private:
+    T* Checked() const {
+        T* object = Get();
+        if (!object) [[unlikely]]
+            ThrowEmptyReference(this, typeid(T));
+        return object;
+    }
     uint32_t index_ = 0;
     uint32_t generation_ = 0;  // 0 never names a live object
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace eng {
 
@@ -76,6 +77,12 @@ float InverseLerp(float a, float b, float v) {
 }
 
 int RoundToInt(float v) { return static_cast<int>(std::nearbyint(v)); }  // default mode: half to even
+
+int SaturatingAdd(int a, int b) {
+    int sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+}
 
 // xorshift128+: small, fast and the same on every machine.
 void Random::Seed(uint64_t seed) {

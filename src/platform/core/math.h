@@ -51,6 +51,8 @@ Vec3 Lerp(const Vec3& a, const Vec3& b, float t);
 float InverseLerp(float a, float b, float v);
 // Rounds to the nearest integer, halves to the even neighbour.
 int RoundToInt(float v);
+// a + b held at the limits of int instead of overflowing.
+int SaturatingAdd(int a, int b);
 
 // The one seeded random source of the game.
 class Random {

@@ -1,7 +1,11 @@
 #include "platform/core/object.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <glm/gtc/matrix_transform.hpp>
+#include <memory>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -308,6 +312,38 @@ void FieldCodec<WiredCallbacks>::Remap(WiredCallbacks& w, const RemapContext& r)
 }
 
 // ---- references --------------------------------------------------------------------------------
+
+namespace {
+std::string ReadableTypeName(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                      &std::free);
+    std::string text = status == 0 && name ? name.get() : type.name();
+    if (text.starts_with("eng::")) text.erase(0, 5);
+    return text;
+}
+}  // namespace
+
+void ThrowEmptyReference(const void* handle, const std::type_info& target) {
+    const std::string what = "a reference to a " + ReadableTypeName(target);
+    auto ownerOf = [](const Component& c) {
+        return (c.owner_ ? ObjectPath(c.owner_) : std::string("a detached component")) + "(" + c.Type().name + ")";
+    };
+    // The declared field that is the handle (lists keep theirs outside the component), else the
+    // component whose memory holds it.
+    const char* address = static_cast<const char*>(handle);
+    const Component* holder = nullptr;
+    for (const ObjectRegistry::Slot& slot : ObjectRegistry::Slots()) {
+        const auto* c = dynamic_cast<const Component*>(slot.object);
+        if (!c) continue;
+        if (auto field = c->Type().LocateField(static_cast<const Object*>(c), handle))
+            throw EmptyReference(ownerOf(*c) + "." + *field + " is empty (" + what + ")");
+        const char* begin = static_cast<const char*>(dynamic_cast<const void*>(c));
+        if (address >= begin && address < begin + c->Type().size) holder = c;
+    }
+    if (holder) throw EmptyReference(ownerOf(*holder) + ": " + what + " is empty");
+    throw EmptyReference(what + " is empty (none was set, or its object is gone)");
+}
 
 std::string ObjectPath(const GameObject* object) {
     if (!object) return {};

@@ -140,8 +140,9 @@ public:
     virtual void OnCollisionEnter(const Collision& collision) {}
 
     // Content rules that look beyond one field (another object's mesh, say), run when the file
-    // that holds the component has loaded and its references are resolved. A broken rule is a
-    // LoadError through ctx, which names the file and the component's field path.
+    // that holds the component has loaded and its references are resolved, after the rules its
+    // class declares with its fields (Required, Check). A broken rule is a LoadError through ctx,
+    // which names the file and the component's field path.
     virtual void CheckLoaded(LoadContext& ctx) const {}
 
     // Calls a registered no-argument method; a warning and false when the name is unknown.
@@ -158,6 +159,7 @@ public:
 private:
     friend class GameObject;
     friend class Scene;
+    friend void ThrowEmptyReference(const void* handle, const std::type_info& target);
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;

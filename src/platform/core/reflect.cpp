@@ -5,12 +5,18 @@
 
 namespace eng {
 
-void LoadContext::PushIndex(size_t index) {
+std::string WholeNumberRangeText(long long min, unsigned long long max) {
+    return "a whole number from " + std::to_string(min) + " to " + std::to_string(max);
+}
+
+std::string IndexLabel(size_t index) {
     std::string label = "[";
     label += std::to_string(index);
     label += ']';
-    PushField(label);
+    return label;
 }
+
+void LoadContext::PushIndex(size_t index) { PushField(IndexLabel(index)); }
 
 void LoadContext::RunDeferred() {
     // Deferred work may defer more (a list of references inside a record).
@@ -37,10 +43,8 @@ void LoadFloats(float* out, int count, int minCount, const Json& j, LoadContext&
                                    : "expected a list of " + std::to_string(minCount) + " to " +
                                          std::to_string(count) + " numbers");
     }
-    for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) ctx.Fail("expected a list of numbers");
-        out[i] = j[i].get<float>();
-    }
+    for (size_t i = 0; i < j.size(); ++i)
+        if (!ReadFiniteNumber(j[i], out[i])) ctx.Fail("expected a list of numbers");
 }
 
 void TypeInfo::LoadFields(void* instance, const Json& object, LoadContext& ctx,
@@ -69,6 +73,29 @@ void TypeInfo::RemapFields(void* instance, const RemapContext& remap) const {
         if (f.remap) f.remap(instance, remap);
 }
 
+void TypeInfo::CheckLoaded(const void* instance, LoadContext& ctx) const {
+    for (const auto& f : fields) {
+        if (!f.missing) continue;
+        if (auto what = f.missing(instance)) {
+            const bool noEntry = *what == "[]";
+            FieldScope scope(ctx, noEntry ? f.name : f.name + *what);
+            ctx.Fail(noEntry ? "needs at least one entry" : what->empty() ? "is required" : "is empty");
+        }
+    }
+    for (const auto& check : checks) check(instance, ctx);
+}
+
+std::optional<std::string> TypeInfo::LocateField(const void* instance, const void* address) const {
+    for (const auto& f : fields)
+        if (auto sub = f.locate(instance, address)) return f.name + *sub;
+    return std::nullopt;
+}
+
+std::optional<std::string> LocateInRecord(const TypeInfo& type, const void* record, const void* address) {
+    if (auto path = type.LocateField(record, address)) return "." + *path;
+    return std::nullopt;
+}
+
 namespace {
 std::map<std::string, const TypeInfo*, std::less<>>& Types() {
     static std::map<std::string, const TypeInfo*, std::less<>> types;
@@ -89,20 +116,65 @@ std::vector<const TypeInfo*> TypeRegistry::All() {
     return all;
 }
 
-bool FromJsonLenient(const TypeInfo& type, void* record, const std::string& text, std::string* error) {
-    Json j = Json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        if (error) *error = j.is_discarded() ? "not valid JSON" : "not a JSON object";
+namespace {
+// Deepest nesting of lists and objects in JSON text, strings skipped; stops counting past `limit`.
+int NestingDepth(std::string_view text, int limit) {
+    int depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+            if (deepest > limit) break;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+}  // namespace
+
+std::optional<Json> ParseJson(std::string_view text, std::string* error) {
+    if (NestingDepth(text, kMaxJsonDepth) > kMaxJsonDepth) {
+        if (error) *error = "nested more than " + std::to_string(kMaxJsonDepth) + " deep";
+        return std::nullopt;
+    }
+    try {
+        return Json::parse(text);
+    } catch (const Json::out_of_range& e) {  // a number beyond a double: 1e999
+        if (error) *error = std::string("a number is out of range: ") + e.what();
+    } catch (const Json::exception& e) {
+        if (error) *error = std::string("not valid JSON: ") + e.what();
+    }
+    return std::nullopt;
+}
+
+bool FromJsonLenient(const TypeInfo& type, void* record, const std::string& text, std::string* error,
+                     std::vector<std::string>* refused) {
+    const std::optional<Json> j = ParseJson(text, error);
+    if (!j) return false;
+    if (!j->is_object()) {
+        if (error) *error = "not a JSON object";
         return false;
     }
     for (const auto& f : type.fields) {
-        auto it = j.find(f.name);
-        if (it == j.end()) continue;
+        auto it = j->find(f.name);
+        if (it == j->end()) continue;
         LoadContext ctx("<record>");
         try {
             f.load(record, *it, ctx);
-        } catch (const LoadError&) {
+        } catch (const LoadError& e) {
             // A member of the wrong type reads as if it were missing.
+            if (refused) {
+                std::string value = it->dump();
+                if (value.size() > 40) value = value.substr(0, 37) + "...";
+                refused->push_back("\"" + f.name + "\": " + value + ": " + e.Message());
+            }
         }
     }
     return true;

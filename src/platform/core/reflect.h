@@ -14,9 +14,12 @@
 //   };
 //   ENG_REGISTER(Spinner)   // in the .cpp
 #include <array>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -30,6 +33,13 @@ namespace eng {
 
 using Json = nlohmann::ordered_json;
 
+// JSON from outside (asset files, saves, scripts): nesting deeper than this is refused before
+// parsing, since the parser and every later walk over the tree recurse.
+constexpr int kMaxJsonDepth = 256;
+// Parses `text`; nothing, with the reason, when it is not JSON, nests too deep or holds a number
+// too large for a double (1e999).
+std::optional<Json> ParseJson(std::string_view text, std::string* error = nullptr);
+
 class GameObject;
 class TypeInfo;
 
@@ -38,12 +48,13 @@ class LoadError : public std::runtime_error {
 public:
     LoadError(std::string file, std::string field, const std::string& message)
         : std::runtime_error(file + ": " + (field.empty() ? std::string() : field + ": ") + message),
-          file_(std::move(file)), field_(std::move(field)) {}
+          file_(std::move(file)), field_(std::move(field)), message_(message) {}
     const std::string& File() const { return file_; }
     const std::string& Field() const { return field_; }
+    const std::string& Message() const { return message_; }
 
 private:
-    std::string file_, field_;
+    std::string file_, field_, message_;
 };
 
 // Finds objects by authored reference ("Path/To/Child", "#id") while a file is being loaded.
@@ -65,7 +76,9 @@ public:
 
     void PushField(const std::string& name) {
         const bool attached = name.starts_with('[') || name.starts_with('(');
-        path_.push_back(path_.empty() ? name : (attached ? path_.back() + name : path_.back() + "." + name));
+        const bool first = path_.empty() || path_.back().empty();
+        path_.push_back(first ? (path_.empty() ? name : path_.back() + name)
+                              : (attached ? path_.back() + name : path_.back() + "." + name));
     }
     // "[i]" after the current field (kept out of line: g++ 12 misreads the inlined concatenation).
     void PushIndex(size_t index);
@@ -154,6 +167,11 @@ struct FieldInfo {
     std::function<Json(const void*)> save;
     std::function<void(void*, const Json&, LoadContext&)> load;
     std::function<void(void*, const RemapContext&)> remap;  // empty when the field holds no references
+    // Set for a required reference: the path of what is missing below the field ("" for the field
+    // itself, "[2]" for an element), or nothing when it is all there.
+    std::function<std::optional<std::string>(const void*)> missing;
+    // The path below the field of the member at `address`, if it lies inside this field.
+    std::function<std::optional<std::string>(const void* instance, const void* address)> locate;
 };
 
 struct MethodInfo {
@@ -169,6 +187,9 @@ public:
     std::vector<MethodInfo> methods;  // base methods first
     std::function<void*()> create;    // default instance (for components and assets), new'd
     std::function<void*(const void*)> copy;  // copy-constructs
+    size_t size = 0;                  // sizeof the class
+    // Content rules beyond single fields, run once the instance is loaded and its references resolved.
+    std::vector<std::function<void(const void*, LoadContext&)>> checks;
 
     bool IsA(const TypeInfo& other) const {
         for (const TypeInfo* t = this; t; t = t->base)
@@ -196,6 +217,10 @@ public:
                     std::initializer_list<std::string_view> ignored = {}) const;
     Json SaveFields(const void* instance) const;
     void RemapFields(void* instance, const RemapContext& remap) const;
+    // Required fields present, then the class's own checks; errors name the field.
+    void CheckLoaded(const void* instance, LoadContext& ctx) const;
+    // "field[2].member" of the member at `address` inside `instance`, if a declared field holds it.
+    std::optional<std::string> LocateField(const void* instance, const void* address) const;
 };
 
 class TypeRegistry {
@@ -204,6 +229,61 @@ public:
     static const TypeInfo* Find(std::string_view name);
     static std::vector<const TypeInfo*> All();
 };
+
+// ---- required fields and finding a field by address ---------------------------------------------
+
+template <class T> struct IsVectorLike : std::false_type {};
+template <class T> struct IsVectorLike<std::vector<T>> : std::true_type {};
+template <class T, size_t N> struct IsVectorLike<std::array<T, N>> : std::true_type {};
+template <class T> struct IsHandle : std::false_type {};
+template <class T> struct IsHandle<Handle<T>> : std::true_type {};
+template <class T> struct IsSharedPtr : std::false_type {};
+template <class T> struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
+
+// Whether a field of type F can be declared Required.
+template <class F>
+constexpr bool CanBeMissing() {
+    if constexpr (IsHandle<F>::value || IsSharedPtr<F>::value || std::is_same_v<F, std::string>) return true;
+    else if constexpr (IsVectorLike<F>::value) return CanBeMissing<typename F::value_type>();
+    else return false;
+}
+
+// "[i]" (out of line: g++ 12 misreads the inlined concatenation).
+std::string IndexLabel(size_t index);
+
+// What is missing in a required value: "" for the value itself, "[]" for a list with no entry,
+// "[i]" for an empty entry.
+template <class F>
+std::optional<std::string> MissingIn(const F& value) {
+    if constexpr (IsHandle<F>::value || IsSharedPtr<F>::value) {
+        if (!value) return std::string();
+    } else if constexpr (std::is_same_v<F, std::string>) {
+        if (value.empty()) return std::string();
+    } else if constexpr (IsVectorLike<F>::value && CanBeMissing<F>()) {
+        if (value.empty()) return std::string("[]");
+        for (size_t i = 0; i < value.size(); ++i)
+            if (auto sub = MissingIn(value[i])) return IndexLabel(i) + *sub;
+    }
+    return std::nullopt;
+}
+
+template <class F>
+std::optional<std::string> LocateMember(const F& value, const void* address);
+
+// The path below a record's fields; records know their own fields.
+std::optional<std::string> LocateInRecord(const TypeInfo& type, const void* record, const void* address);
+
+template <class F>
+std::optional<std::string> LocateMember(const F& value, const void* address) {
+    if (static_cast<const void*>(&value) == address) return std::string();
+    if constexpr (IsVectorLike<F>::value) {
+        for (size_t i = 0; i < value.size(); ++i)
+            if (auto sub = LocateMember(value[i], address)) return IndexLabel(i) + *sub;
+    } else if constexpr (requires { F::StaticType(); } && !std::is_base_of_v<Object, F>) {
+        return LocateInRecord(F::StaticType(), &value, address);
+    }
+    return std::nullopt;
+}
 
 template <class T>
 class TypeBuilder {
@@ -220,7 +300,25 @@ public:
         if constexpr (HasRemap<F>) {
             f.remap = [member](void* p, const RemapContext& r) { FieldCodec<F>::Remap(Self(p)->*member, r); };
         }
+        f.locate = [member](const void* p, const void* address) { return LocateMember(Self(p)->*member, address); };
         info_.fields.push_back(std::move(f));
+        if constexpr (CanBeMissing<F>()) lastMissing_ = [member](const void* p) { return MissingIn(Self(p)->*member); };
+        else lastMissing_ = nullptr;
+        return *this;
+    }
+
+    // The field declared just before must be set once the file is loaded: a reference that is
+    // not empty, a list with no empty entry and at least one, a text that is not empty.
+    TypeBuilder& Required() {
+        if (!lastMissing_) throw std::logic_error(info_.name + "." + info_.fields.back().name + " cannot be required");
+        info_.fields.back().missing = lastMissing_;
+        return *this;
+    }
+
+    // A content rule of the class: `check(instance, ctx)` calls ctx.Fail (inside a FieldScope for
+    // the field at fault) when the loaded instance breaks it.
+    TypeBuilder& Check(std::function<void(const T&, LoadContext&)> check) {
+        info_.checks.push_back([check = std::move(check)](const void* p, LoadContext& ctx) { check(*Self(p), ctx); });
         return *this;
     }
 
@@ -241,6 +339,7 @@ private:
         else return static_cast<const T*>(p);
     }
     TypeInfo& info_;
+    std::function<std::optional<std::string>(const void*)> lastMissing_;
 };
 
 template <class T>
@@ -257,7 +356,9 @@ const TypeInfo& BuildTypeInfo(const char* name) {
             t->base = &base;
             t->fields = base.fields;
             t->methods = base.methods;
+            t->checks = base.checks;
         }
+        t->size = sizeof(T);
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
             if constexpr (std::is_base_of_v<Object, T>) {
                 t->create = []() -> void* { return static_cast<Object*>(new T()); };
@@ -314,23 +415,65 @@ struct FieldCodec<bool> {
     }
 };
 
+// A JSON number that is a whole number within T's range (2.0 counts; 2.5, 2^32 for a 32-bit
+// field and -1 for an unsigned one do not).
+template <class T>
+bool ReadWholeNumber(const Json& j, T& out) {
+    using Limits = std::numeric_limits<T>;
+    if (j.is_number_unsigned()) {
+        const uint64_t u = j.get<uint64_t>();
+        if (u > static_cast<uint64_t>(Limits::max())) return false;
+        out = static_cast<T>(u);
+        return true;
+    }
+    if (j.is_number_integer()) {
+        const int64_t i = j.get<int64_t>();  // negative: non-negative ones are stored unsigned
+        if (!Limits::is_signed || i < static_cast<int64_t>(Limits::min())) return false;
+        out = static_cast<T>(i);
+        return true;
+    }
+    if (j.is_number_float()) {
+        const double d = j.get<double>();
+        if (!(d == std::trunc(d)) || d < static_cast<double>(Limits::min()) || d >= std::ldexp(1.0, Limits::digits))
+            return false;
+        out = static_cast<T>(d);
+        return true;
+    }
+    return false;
+}
+
+// "a whole number from -2147483648 to 2147483647", for messages. Built out of line, which also
+// keeps g++ 12's false string-bounds warnings away.
+std::string WholeNumberRangeText(long long min, unsigned long long max);
+template <class T>
+std::string WholeNumberRange() {
+    return WholeNumberRangeText(static_cast<long long>(std::numeric_limits<T>::min()),
+                                static_cast<unsigned long long>(std::numeric_limits<T>::max()));
+}
+
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static Json Save(T v) { return v; }
     static void Load(T& v, const Json& j, LoadContext& ctx) {
-        if (j.is_number_integer()) v = j.get<T>();
-        else if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<T>(j.get<double>())))
-            v = static_cast<T>(j.get<double>());
-        else ctx.Fail("expected a whole number");
+        if (!ReadWholeNumber(j, v)) ctx.Fail("expected " + WholeNumberRange<T>());
     }
 };
+
+// A JSON number that fits T without turning infinite.
+template <class T>
+bool ReadFiniteNumber(const Json& j, T& out) {
+    if (!j.is_number()) return false;
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::abs(d) > static_cast<double>(std::numeric_limits<T>::max())) return false;
+    out = static_cast<T>(d);
+    return true;
+}
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static Json Save(T v) { return v; }
     static void Load(T& v, const Json& j, LoadContext& ctx) {
-        if (!j.is_number()) ctx.Fail("expected a number");
-        v = j.get<T>();
+        if (!ReadFiniteNumber(j, v)) ctx.Fail("expected a number");
     }
 };
 
@@ -378,22 +521,32 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
             if (const char* n = names->Name(value)) return n;
         return value;
     }
+    // A name, or the number of a named value; a number that names no value is refused, so a
+    // switch over the values never meets one it does not know.
     static void Load(E& v, const Json& j, LoadContext& ctx) {
-        if (j.is_number_integer()) {
-            v = static_cast<E>(j.get<int>());
+        const EnumNames* names = EnumTraits<E>::Names();
+        int number = 0;
+        if (ReadWholeNumber(j, number)) {
+            if (names && !names->Name(number)) ctx.Fail(std::to_string(number) + " is not a value of this enumeration" + Listed(names));
+            v = static_cast<E>(number);
             return;
         }
-        if (j.is_string()) {
-            if (const EnumNames* names = EnumTraits<E>::Names()) {
-                for (auto& [n, value] : names->values)
-                    if (n == j.get<std::string>()) {
-                        v = static_cast<E>(value);
-                        return;
-                    }
-                ctx.Fail("unknown value \"" + j.get<std::string>() + "\"");
-            }
+        if (j.is_string() && names) {
+            for (auto& [n, value] : names->values)
+                if (n == j.get<std::string>()) {
+                    v = static_cast<E>(value);
+                    return;
+                }
+            ctx.Fail("unknown value \"" + j.get<std::string>() + "\"" + Listed(names));
         }
         ctx.Fail("expected an enumeration name or number");
+    }
+
+private:
+    static std::string Listed(const EnumNames* names) {
+        std::string list;
+        for (auto& [n, value] : names->values) list += (list.empty() ? " (" : ", ") + n;
+        return list.empty() ? list : list + ")";
     }
 };
 
@@ -457,11 +610,14 @@ std::string ToJson(const T& record) {
 }
 
 // Takes the members it knows (a missing one keeps its default: 0 for numbers) and ignores the
-// rest. False when the text is not a JSON object; `record` is then left as it was.
-bool FromJsonLenient(const TypeInfo& type, void* record, const std::string& text, std::string* error);
+// rest. False when the text is not a JSON object; `record` is then left as it was. A known member
+// whose value does not fit its field keeps the default too, and is named in `refused` with why.
+bool FromJsonLenient(const TypeInfo& type, void* record, const std::string& text, std::string* error,
+                     std::vector<std::string>* refused = nullptr);
 template <class T>
-bool FromJson(const std::string& text, T& record, std::string* error = nullptr) {
-    return FromJsonLenient(T::StaticType(), &record, text, error);
+bool FromJson(const std::string& text, T& record, std::string* error = nullptr,
+              std::vector<std::string>* refused = nullptr) {
+    return FromJsonLenient(T::StaticType(), &record, text, error, refused);
 }
 
 }  // namespace eng

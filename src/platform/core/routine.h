@@ -26,7 +26,9 @@ public:
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
-        void unhandled_exception() { std::terminate(); }
+        // Kept for the engine, which throws it again from the frame that resumed the routine.
+        void unhandled_exception() { error = std::current_exception(); }
+        std::exception_ptr error;
     };
     using HandleType = std::coroutine_handle<promise_type>;
 

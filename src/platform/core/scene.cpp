@@ -13,7 +13,7 @@ namespace eng {
 namespace {
 
 const std::initializer_list<std::string_view> kObjectMembers = {"name", "id", "active", "layer", "position",
-                                                              "euler", "scale", "components", "children", "prefab"};
+                                                              "euler", "scale", "components", "children", "prefab", "fields"};
 
 // Resolves "A/B", "#id" and "." against the roots of one file.
 class TreeResolver final : public ObjectResolver {
@@ -137,8 +137,34 @@ GameObject* BuildOne(const Json& spec, Transform* parent, DetachedTree& tree, Lo
                 c->SetEnabled(enabled);
             }
             type->LoadFields(static_cast<Object*>(c), cs, ctx, {"type", "enabled"});
-            ctx.DeferCheck([c](LoadContext& checks) { c->CheckLoaded(checks); });
+            // Once references are resolved: the rules its class declares (required fields, checks),
+            // then the component's own CheckLoaded.
+            ctx.DeferCheck([type, c](LoadContext& later) {
+                type->CheckLoaded(static_cast<const Object*>(c), later);
+                c->CheckLoaded(later);
+            });
             o->AddComponentOwned(std::move(holder));
+        }
+    }
+    if (auto it = spec.find("fields"); it != spec.end()) {
+        // A copy's component fields set by the file that holds the copy, so its references can
+        // name objects beside the copy ("./Model/Upper") that the template cannot see.
+        FieldScope scope(ctx, "fields");
+        if (!spec.contains("prefab")) ctx.Fail("only a copy of a template has fields to set");
+        if (!it->is_object()) ctx.Fail("expected {\"ComponentType\": {\"field\": value}}");
+        for (auto typed = it->begin(); typed != it->end(); ++typed) {
+            FieldScope typeScope(ctx, typed.key());
+            Component* target = nullptr;
+            for (const auto& c : o->Components())
+                if (!target && c->Type().name == typed.key()) target = c.get();
+            if (!target) ctx.Fail("the copy's root has no " + typed.key());
+            if (!typed->is_object()) ctx.Fail("expected {\"field\": value}");
+            target->Type().LoadFields(static_cast<Object*>(target), *typed, ctx, {});
+            // Checked again as the holding file leaves it, the same way as a component of its own.
+            ctx.DeferCheck([target](LoadContext& later) {
+                target->Type().CheckLoaded(static_cast<const Object*>(target), later);
+                target->CheckLoaded(later);
+            });
         }
     }
     if (auto it = spec.find("children"); it != spec.end()) {

@@ -177,6 +177,10 @@ void DrawListBuilder::Build(const Scene& scene, const Camera* camera, DrawList& 
                 item.model = model;
                 item.mirrored = mirrored;
                 item.depth = depth;
+                const SubMesh range = mesh->SubMeshFor(i);
+                if (range.count == 0) continue;
+                item.first = range.start;
+                item.count = range.count;
                 (material->IsTransparent() ? out.transparent : out.opaque).push_back(item);
             }
         } else if (type.IsA(ParticleSystem::StaticType())) {

@@ -32,7 +32,7 @@ struct DrawItem {
     Mat4 model{1};
     // The model matrix mirrors (negative determinant): its triangles wind the other way on screen.
     bool mirrored = false;
-    uint32_t first = 0, count = 0;
+    uint32_t first = 0, count = 0;       // mesh: the sub-mesh's index range; dynamic: vertices
     float depth = 0;  // along the camera's forward, for sorting
 };
 

@@ -25,17 +25,17 @@ std::shared_ptr<Asset> LoadMaterial(const Json& doc, LoadContext& ctx) {
             for (auto p = it->begin(); p != it->end(); ++p) {
                 FieldScope property(ctx, p.key());
                 const std::string& name = p.key();
+                float number = 0;
                 if (p->is_number()) {
-                    material->SetFloat(name, p->get<float>());
+                    if (!ReadFiniteNumber(*p, number)) ctx.Fail("expected a number");
+                    material->SetFloat(name, number);
                 } else if (p->is_string()) {
                     material->SetTexture(name, std::static_pointer_cast<Texture>(
                                                    assets::LoadOrThrow(Texture::StaticType(), p->get<std::string>())));
                 } else if (p->is_array() && (p->size() == 3 || p->size() == 4)) {
                     Vec4 v(0, 0, 0, 1);
-                    for (size_t i = 0; i < p->size(); ++i) {
-                        if (!(*p)[i].is_number()) ctx.Fail("expected numbers");
-                        v[static_cast<int>(i)] = (*p)[i].get<float>();
-                    }
+                    for (size_t i = 0; i < p->size(); ++i)
+                        if (!ReadFiniteNumber((*p)[i], v[static_cast<int>(i)])) ctx.Fail("expected numbers");
                     if (name.find("Color") != std::string::npos) material->SetColor(name, Color(v.x, v.y, v.z, v.w));
                     else material->SetVector(name, v);
                 } else {

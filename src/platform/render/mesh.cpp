@@ -34,9 +34,20 @@ void Mesh::ClearPending() {
     for (VertexRange& r : pending_) r = {};
 }
 
+void SubMesh::Reflect(TypeBuilder<SubMesh>& t) { t.Field("start", &SubMesh::start).Field("count", &SubMesh::count); }
+
 void Mesh::Reflect(TypeBuilder<Mesh>& t) {
     t.Field("vertices", &Mesh::vertices).Field("triangles", &Mesh::triangles).Field("uv", &Mesh::uv)
-        .Field("normals", &Mesh::normals).Field("colors", &Mesh::colors);
+        .Field("normals", &Mesh::normals).Field("colors", &Mesh::colors).Field("subMeshes", &Mesh::subMeshes);
+}
+
+SubMesh Mesh::SubMeshFor(size_t index) const {
+    const uint32_t all = static_cast<uint32_t>(triangles.size());
+    if (subMeshes.empty()) return {0, all};
+    const SubMesh& s = subMeshes[std::min(index, subMeshes.size() - 1)];
+    // A range edited past the list's end draws what is there.
+    const uint32_t start = std::min(s.start, all);
+    return {start, std::min(s.count, all - start)};
 }
 
 void Mesh::RecalculateNormals() {

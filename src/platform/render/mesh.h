@@ -2,6 +2,8 @@
 // A triangle mesh on the CPU: positions, triangles, texture coordinates, normals, colours.
 // Drawing uploads it when its version changes, only the changed vertex ranges when that is all
 // that changed; colliders copy it when it is assigned.
+// Sub-meshes split the triangle list into ranges that a renderer's materials draw one each, so a
+// model can wear several materials; without them the whole list is one sub-mesh.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -30,6 +32,14 @@ struct Bounds {
     Vec3 Size() const { return max - min; }
 };
 
+// A range of the triangle list: `count` indices from `start` (both multiples of 3).
+struct SubMesh {
+    ENG_RECORD(SubMesh)
+public:
+    uint32_t start = 0, count = 0;
+    static void Reflect(TypeBuilder<SubMesh>& t);
+};
+
 class Mesh : public Asset {
     ENG_TYPE(Mesh, Asset)
 public:
@@ -38,11 +48,15 @@ public:
     std::vector<Vec2> uv;             // uv0, one per vertex (or empty)
     std::vector<Vec3> normals;        // one per vertex (or empty)
     std::vector<Color> colors;        // one per vertex (or empty)
+    std::vector<SubMesh> subMeshes;   // empty: one sub-mesh of every triangle
 
     // Smooth normals from the triangles (area weighted).
     void RecalculateNormals();
     Bounds ComputeBounds() const;
     size_t TriangleCount() const { return triangles.size() / 3; }
+    size_t SubMeshCount() const { return subMeshes.empty() ? 1 : subMeshes.size(); }
+    // What material slot `index` draws; slots past the last sub-mesh draw the last one again.
+    SubMesh SubMeshFor(size_t index) const;
     // Call after changing the arrays in any way (sizes, triangles): drawing uploads all of it again.
     void MarkChanged();
     // Call after changing only vertices [first, end) of one attribute, with no array resized:

@@ -1,5 +1,7 @@
 #include "platform/render/renderer.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -245,9 +247,10 @@ GLuint Renderer::Impl::TextureId(const Texture* texture, const Texture& fallback
         TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                       t.filterPoint ? GL_NEAREST : (mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR));
     } else {
-        SendRect(0, t.Width(), plan.region, t.Pixels8().data());
-        if (mips && !gpu.mips.Levels().empty()) {
-            gpu.mips.Update(t, plan.region, changedLevels);
+        for (const PixelRect& region : plan.regions) {
+            SendRect(0, t.Width(), region, t.Pixels8().data());
+            if (!mips || gpu.mips.Levels().empty()) continue;
+            gpu.mips.Update(t, region, changedLevels);
             for (size_t i = 0; i < changedLevels.size(); ++i) {
                 const MipChain::Level& level = gpu.mips.Levels()[i];
                 SendRect(static_cast<int>(i + 1), level.width, changedLevels[i], level.pixels.data());
@@ -380,7 +383,11 @@ void Renderer::Impl::DrawMesh(const DrawItem& item, const FrameView& view, Progr
     FrontFace(item.mirrored ? GL_CCW : GL_CW);
     const GpuMesh& gpu = MeshBuffers(*item.mesh);
     BindVertexArray(gpu.vao);
-    DrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+    // The item's sub-mesh, within what was uploaded.
+    const GLsizei first = std::min(static_cast<GLsizei>(item.first), gpu.indexCount);
+    const GLsizei count = std::min(static_cast<GLsizei>(item.count), gpu.indexCount - first);
+    DrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                 reinterpret_cast<const void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
 }
 
 void Renderer::Impl::DrawDynamic(const DrawItem& item, uint32_t offset) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -22,6 +23,58 @@ PixelRect PixelRect::Union(const PixelRect& o) const {
     const int x0 = std::min(x, o.x), y0 = std::min(y, o.y);
     const int x1 = std::max(x + width, o.x + o.width), y1 = std::max(y + height, o.y + o.height);
     return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool PixelRect::Contains(const PixelRect& o) const {
+    return o.x >= x && o.y >= y && o.x + o.width <= x + width && o.y + o.height <= y + height;
+}
+
+bool PixelRect::Touches(const PixelRect& o) const {
+    return o.x <= x + width && x <= o.x + o.width && o.y <= y + height && y <= o.y + o.height;
+}
+
+void PixelRegions::Add(const PixelRect& rect) {
+    if (rect.Empty()) return;
+    for (const PixelRect& r : rects_)
+        if (r.Contains(rect)) return;
+    for (size_t i = 0; i < rects_.size(); ++i) {
+        if (!rects_[i].Touches(rect)) continue;
+        rects_[i] = rects_[i].Union(rect);
+        JoinTouching(i);
+        return;
+    }
+    rects_.push_back(rect);
+    if (rects_.size() <= kMax) return;
+    size_t best = 0, other = 1;
+    int64_t waste = INT64_MAX;
+    for (size_t i = 0; i < rects_.size(); ++i)
+        for (size_t j = i + 1; j < rects_.size(); ++j) {
+            const int64_t w = rects_[i].Union(rects_[j]).Area() - rects_[i].Area() - rects_[j].Area();
+            if (w < waste) waste = w, best = i, other = j;
+        }
+    rects_[best] = rects_[best].Union(rects_[other]);
+    rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(other));
+    JoinTouching(best);
+}
+
+// A grown rectangle may now touch others: they become one.
+void PixelRegions::JoinTouching(size_t grown) {
+    for (size_t j = 0; j < rects_.size();) {
+        if (j == grown || !rects_[grown].Touches(rects_[j])) {
+            ++j;
+            continue;
+        }
+        rects_[grown] = rects_[grown].Union(rects_[j]);
+        rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(j));
+        if (j < grown) --grown;
+        j = 0;
+    }
+}
+
+PixelRect PixelRegions::Bounds() const {
+    PixelRect b;
+    for (const PixelRect& r : rects_) b = b.Union(r);
+    return b;
 }
 
 Texture::Texture(int width, int height, const Color& fill) { Resize(width, height, fill); }
@@ -57,7 +110,7 @@ void Texture::CheckCount(size_t count) const {
                                     " texture, which holds " + std::to_string(pixels_.size()));
 }
 
-void Texture::Touch(int x, int y, int w, int h) { dirty_ = dirty_.Union({x, y, w, h}); }
+void Texture::Touch(int x, int y, int w, int h) { dirty_.Add({x, y, w, h}); }
 
 void Texture::SetPixel(int x, int y, const Color& c) { SetPixel8(x, y, ToRgba8(c)); }
 
@@ -111,8 +164,8 @@ Color Texture::Sample(const Vec2& uv) const {
 }
 
 void Texture::Apply() {
-    pending_ = pending_.Union(dirty_);
-    dirty_ = {};
+    for (const PixelRect& r : dirty_.Rects()) pending_.Add(r);
+    dirty_.Clear();
     ++version_;
 }
 

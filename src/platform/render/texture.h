@@ -20,6 +20,28 @@ struct PixelRect {
     int x = 0, y = 0, width = 0, height = 0;
     bool Empty() const { return width <= 0 || height <= 0; }
     PixelRect Union(const PixelRect& o) const;
+    bool Contains(const PixelRect& o) const;
+    // Overlapping or side by side (corners included).
+    bool Touches(const PixelRect& o) const;
+    int64_t Area() const { return Empty() ? 0 : int64_t(width) * height; }
+    bool operator==(const PixelRect&) const = default;
+};
+
+// Changed pixels as a few rectangles: touching changes grow one rectangle, separate ones (the two
+// sides of a texture's edge that a wrapped stroke crosses) keep their own, up to kMax, beyond which
+// the two that waste least when joined are joined.
+class PixelRegions {
+public:
+    static constexpr size_t kMax = 4;
+    void Add(const PixelRect& rect);
+    void Clear() { rects_.clear(); }
+    bool Empty() const { return rects_.empty(); }
+    const std::vector<PixelRect>& Rects() const { return rects_; }
+    PixelRect Bounds() const;
+
+private:
+    void JoinTouching(size_t grown);
+    std::vector<PixelRect> rects_;
 };
 
 class Texture : public Asset {
@@ -51,9 +73,11 @@ public:
     // Makes the changes since the last upload visible to drawing. Without a GL context this only
     // records the region; the renderer sends it on its next frame.
     void Apply();
-    // For the renderer: the region changed since it last uploaded, and a count of applies.
-    const PixelRect& PendingRegion() const { return pending_; }
-    void ClearPendingRegion() { pending_ = {}; }
+    // For the renderer: the rectangles changed since it last uploaded (and their bounds), and a
+    // count of applies.
+    const std::vector<PixelRect>& PendingRegions() const { return pending_.Rects(); }
+    PixelRect PendingRegion() const { return pending_.Bounds(); }
+    void ClearPendingRegion() { pending_.Clear(); }
     uint64_t Version() const { return version_; }
     bool filterPoint = false;  // nearest-neighbour instead of linear filtering
     bool mipmaps = true;
@@ -66,8 +90,8 @@ private:
 
     int width_ = 0, height_ = 0;
     std::vector<Rgba8> pixels_;
-    PixelRect dirty_{};    // changed since the last Apply
-    PixelRect pending_{};  // applied, not yet uploaded
+    PixelRegions dirty_;    // changed since the last Apply
+    PixelRegions pending_;  // applied, not yet uploaded
     uint64_t version_ = 1;
 };
 

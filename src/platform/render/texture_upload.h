@@ -17,7 +17,8 @@ struct UploadedTexture {
 
 struct TextureUpload {
     enum class Kind { None, Full, Region } kind = Kind::None;
-    PixelRect region;  // the whole texture for Full
+    PixelRect region;                 // the whole texture for Full; the bounds of `regions` otherwise
+    std::vector<PixelRect> regions;   // Region: the changed rectangles, within the texture
 };
 
 TextureUpload PlanTextureUpload(const Texture& texture, const UploadedTexture& uploaded);

@@ -20,8 +20,8 @@ const std::string& OutputFile() {
 
 std::string FormatEvent(const std::string& name, const Params& params) {
     Json values = Json::object();
-    for (const auto& [key, value] : params)
-        std::visit([&values, &key](const auto& v) { values[key] = v; }, value);
+    for (const auto& param : params)  // no structured binding: clang 14 cannot capture one
+        std::visit([&values, &param](const auto& v) { values[param.first] = v; }, param.second);
     Json event = Json::object();
     event["event"] = name;
     event["params"] = std::move(values);

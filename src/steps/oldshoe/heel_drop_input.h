@@ -10,8 +10,7 @@
 #include "platform/core/engine.h"
 #include "repair/object_drag.h"
 #include "repair/step_input.h"
-#include "tools/tool_feedback.h"
-#include "ui/tutor_ui.h"
+#include "repair/step_feedback.h"
 
 template <class Input, class Step>
 class NailStepInput : public StepInput<Input, Step, step_pattern::Drag::level> {
@@ -46,13 +45,14 @@ public:
             .Field("startHeelPos", &Input::startHeelPos)
             .Field("startTouch", &Input::startTouch)
             .Field("dragTouch", &Input::dragTouch)
-            .Field("raznica", &Input::raznica);
+            .Field("raznica", &Input::raznica)
+            .Check([](const Input& input, eng::LoadContext& ctx) {
+                if (input.lm != 0) return;
+                eng::FieldScope field(ctx, "lm");
+                ctx.Fail("picks no layer: the heel could not be picked up");
+            });
     }
 
-    void CheckLoaded(eng::LoadContext& ctx) const override {
-        eng::FieldScope field(ctx, "lm");
-        if (static_cast<const Input&>(*this).lm == 0) ctx.Fail("picks no layer: the heel could not be picked up");
-    }
 
 protected:
     void HeelDropUpdate() {
@@ -61,10 +61,9 @@ protected:
         const eng::Vec2 pointer = input.PointerPosition();
         if (input.PointerDown() && SendRaycastOnTouch(pointer)) {
             self.isDroping = true;
-            tool_feedback::LightHaptic();
+            step_feedback::LightHaptic();
             self.startTouch = pointer;
-            tutorUI* hints = step_pattern::SceneHints();
-            if (hints && hints->worldTutorIsActive) hints->DisactivateWorldHandTutor();
+            step_feedback::HideHandHint();
         }
         eng::GameObject* held = self.moveObject.Get();
         if ((input.PointerHeld() || input.PointerDown()) && self.isDroping && held) {
@@ -84,7 +83,7 @@ protected:
     void MoveObjectBack() {
         Input& self = Self();
         if (eng::GameObject* held = self.moveObject.Get()) held->transform().SetPosition(self.startHeelPos);
-        tool_feedback::LightHaptic();
+        step_feedback::LightHaptic();
     }
 
 private:

@@ -43,6 +43,13 @@ public:
         if (v < min) Fail(name, "must be at least " + std::to_string(min));
         return v;
     }
+    // A number from `min` to `max`: counts that size memory or loops have a ceiling.
+    template <class T>
+    T Between(const std::string& name, T min, T max, T fallback) {
+        const T v = AtLeast(name, min, fallback);
+        if (v > max) Fail(name, "must be at most " + std::to_string(max));
+        return v;
+    }
     float Positive(const std::string& name, float fallback) {
         const float v = Get<float>(name, fallback);
         if (!(v > 0)) Fail(name, "must be greater than 0");

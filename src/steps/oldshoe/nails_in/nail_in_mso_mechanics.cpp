@@ -9,12 +9,10 @@
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "repair/repair_object.h"
-#include "steps/oldshoe/nail_steps.h"
+#include "repair/step_feedback.h"
 #include "tools/hammer_in.h"
 #include "tools/nail.h"
-#include "tools/tool_feedback.h"
 #include "tools/trash_tool.h"
-#include "ui/tutor_ui.h"
 
 void nailInMSOMechanics::Reflect(eng::TypeBuilder<nailInMSOMechanics>& t) {
     t.Field("intrumentStartOffsetPosition", &nailInMSOMechanics::intrumentStartOffsetPosition)
@@ -25,6 +23,7 @@ void nailInMSOMechanics::Reflect(eng::TypeBuilder<nailInMSOMechanics>& t) {
         .Field("_hammerIn", &nailInMSOMechanics::_hammerIn)
         .Field("myHeel", &nailInMSOMechanics::myHeel)
         .Field("nailHoles", &nailInMSOMechanics::nailHoles)
+        .Required()
         .Field("allReadyNails", &nailInMSOMechanics::allReadyNails)
         .Field("myState", &nailInMSOMechanics::myState)
         .Field("controlLimitsPosition", &nailInMSOMechanics::controlLimitsPosition)
@@ -36,10 +35,13 @@ void nailInMSOMechanics::Reflect(eng::TypeBuilder<nailInMSOMechanics>& t) {
         .Field("objectDropLocalOffsetPosition", &nailInMSOMechanics::objectDropLocalOffsetPosition)
         .Field("objectDropLocalOffsetRotation", &nailInMSOMechanics::objectDropLocalOffsetRotation)
         .Field("cameraDropMechanicsRef", &nailInMSOMechanics::cameraDropMechanicsRef)
+        .Required()
         .Field("heelStartDropOffset", &nailInMSOMechanics::heelStartDropOffset)
         .Field("heelPlaceObj", &nailInMSOMechanics::heelPlaceObj)
+        .Required()
         .Field("_trashTool", &nailInMSOMechanics::_trashTool)
-        .Field("blockDrop", &nailInMSOMechanics::blockDrop);
+        .Field("blockDrop", &nailInMSOMechanics::blockDrop)
+        .Check(&nailInMSOMechanics::CheckHeelPlace);
     PatternMethods(t);
     t.Method("FinMoveHeel", &nailInMSOMechanics::FinMoveHeel).Method("StartCamControl", &nailInMSOMechanics::StartCamControl);
 }
@@ -66,19 +68,15 @@ bool HasTrigger(const eng::GameObject& o) {
 
 }  // namespace
 
-void nailInMSOMechanics::CheckLoaded(eng::LoadContext& ctx) const {
-    nail_steps::CheckEntries(nailHoles, "nailHoles", "hole", ctx);
-    {
-        eng::FieldScope field(ctx, "heelPlaceObj");
-        const eng::GameObject* place = heelPlaceObj.Get();
-        if (!place) ctx.Fail("needs the new heel's place");
-        // Its local pose is the heel's pose under the step's object.
-        if (place->transform().Parent() != &transform()) ctx.Fail("must be a direct child of the step's object");
-        if (!place->GetComponent<trashTool>()) ctx.Fail("needs a trashTool that reports the heel");
-        // Neither the dragged heel nor a bare trigger has a body: without one the two never meet.
-        if (!HasTrigger(*place) || !HasKinematicBody(*place)) ctx.Fail("needs a trigger collider and a kinematic body");
-    }
-    nail_steps::CheckViews(*this, cameraDropMechanicsRef, ctx);
+void nailInMSOMechanics::CheckHeelPlace(const nailInMSOMechanics& step, eng::LoadContext& ctx) {
+    const eng::GameObject* place = step.heelPlaceObj.Get();
+    if (!place) return;  // required, reported as such
+    eng::FieldScope field(ctx, "heelPlaceObj");
+    // Its local pose is the heel's pose under the step's object.
+    if (place->transform().Parent() != &step.transform()) ctx.Fail("must be a direct child of the step's object");
+    if (!place->GetComponent<trashTool>()) ctx.Fail("needs a trashTool that reports the heel");
+    // Neither the dragged heel nor a bare trigger has a body: without one the two never meet.
+    if (!HasTrigger(*place) || !HasKinematicBody(*place)) ctx.Fail("needs a trigger collider and a kinematic body");
 }
 
 void nailInMSOMechanics::SetValues() {
@@ -129,10 +127,9 @@ void nailInMSOMechanics::FinStartMoveCam() {
     eng::GameObject* place = heelPlaceObj.Get();
     if (place) place->SetActive(true);
     if (trashTool* target = _trashTool.Get()) target->OnTrashObject.Subscribe(this, &nailInMSOMechanics::GetObjOnTrashTrigger);
-    tutorUI* hints = step_pattern::SceneHints();
-    if (const eng::GameObject* heel = myHeel.Get(); hints && heel && place)
-        hints->ActivateWorldHandTutor(heel->transform().Position() + kHintFromHeel,
-                                      place->transform().Position() + kHintToPlace, kHintHandScale, kHintSeconds);
+    if (const eng::GameObject* heel = myHeel.Get(); heel && place)
+        step_feedback::ShowHandHint(heel->transform().Position() + kHintFromHeel,
+                                    place->transform().Position() + kHintToPlace, kHintHandScale, kHintSeconds);
     myState = State::heelDrop;  // the set-up above is the state's whole entry
     const eng::Transform* parent = transform().Parent();
     const maleShoeOldRO* shoe = parent ? parent->gameObject().GetComponent<maleShoeOldRO>() : nullptr;
@@ -207,7 +204,7 @@ void nailInMSOMechanics::EnterControl() {
     if (hammerIn* hammer = _hammerIn.Get()) hammer->SetState(hammerIn::State::moving);
     else eng::LogWarning("step " + gameObject().Name() + ": no hammer");
     if (isLimitingControl) CalculateControlLimits();
-    if (tutorUI* hints = step_pattern::SceneHints()) hints->ActivateTutor(tutorUI::tutorType::tap_move);
+    step_pattern::ShowHint(tutorUI::tutorType::tap_move);
 }
 
 std::optional<size_t> nailInMSOMechanics::FreeHoleOf(const nail& driven) const {
@@ -217,7 +214,7 @@ std::optional<size_t> nailInMSOMechanics::FreeHoleOf(const nail& driven) const {
 }
 
 void nailInMSOMechanics::FinishSpikingNail(nail* myNail) {
-    tool_feedback::FailHaptic();
+    step_feedback::FailHaptic();
     const std::optional<size_t> hole = myNail ? FreeHoleOf(*myNail) : std::nullopt;
     // A nail already home that is struck again reports again: that report counts for nothing.
     if (!hole) return;
@@ -235,7 +232,7 @@ void nailInMSOMechanics::FinishSpikingNail(nail* myNail) {
 
 void nailInMSOMechanics::EnterFin() {
     if (eng::Camera* camera = step_pattern::SceneCamera()) camera->transform().SetParent(nullptr);
-    tool_feedback::MediumHaptic();
+    step_feedback::MediumHaptic();
     if (hammerIn* hammer = _hammerIn.Get()) hammer->MoveMeOutAndDestroy();
     FinishLater();
 }

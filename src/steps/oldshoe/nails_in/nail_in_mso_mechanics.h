@@ -86,10 +86,10 @@ public:
     // Whether the hole at `index` has its nail driven.
     bool HoleBusy(size_t index) const { return index < nailHolesBusy.size() && nailHolesBusy[index]; }
 
-    void CheckLoaded(eng::LoadContext& ctx) const override;
     static void Reflect(eng::TypeBuilder<nailInMSOMechanics>& t);
 
 private:
+    static void CheckHeelPlace(const nailInMSOMechanics& step, eng::LoadContext& ctx);
     void EnterControl();
     void EnterFin();
     // The hole this nail belongs to and that is still free; nothing when there is none.

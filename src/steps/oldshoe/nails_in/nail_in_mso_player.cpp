@@ -42,10 +42,9 @@ public:
         if (!heel || !place || !autoplay::CameraArrivedAt(nails.cameraDropMechanicsRef.Get())) return std::nullopt;
         // Picked up, the heel rises a little and then follows the finger.
         const eng::Vec3 lift(0, nailInMSOInput::kHeelLift, 0);
-        const std::optional<eng::Vec2> pixel = autoplay::ScreenPointOf(heel->transform().Position());
-        if (!pixel) return std::nullopt;
-        return autoplay::SlideHeld(*pixel, heel->transform().Position() + lift, place->transform().Position() + lift,
-                                   kHeelDragSeconds, nailInMSOInput::kHeelNudge);
+        const eng::Vec3 at = heel->transform().Position();
+        return autoplay::LevelDragWorld(at, at + lift, {place->transform().Position() + lift}, kHeelDragSeconds,
+                                        eng::Vec2(nailInMSOInput::kHeelNudge, 0));
     }
 
 private:
@@ -56,19 +55,23 @@ private:
     }
 
     static std::optional<autoplay::Gesture> HammerNextNail(const hammerIn& hammer) {
-        std::vector<const nail*> standing;
-        for (const nail* n : eng::CurrentScene().FindComponents<nail>())
+        std::vector<nail*> standing;
+        for (nail* n : eng::CurrentScene().FindComponents<nail>())
             if (Standing(*n)) standing.push_back(n);
         if (standing.empty()) return std::nullopt;
         const eng::Vec3 at = hammer.transform().Position();
-        const nail* next = *std::ranges::min_element(standing, {}, [&](const nail* n) { return Across(n->transform().Position(), at); });
+        nail* next = *std::ranges::min_element(standing, {}, [&](const nail* n) { return Across(n->transform().Position(), at); });
         const eng::Vec3 over = next->transform().Position();
-        const std::optional<eng::Vec2> pixel = autoplay::ScreenPointOf(at);
-        if (!pixel) return std::nullopt;
-        const eng::Vec2 finger = autoplay::ClampToScreen(*pixel + kFingerBeside);
-        if (Across(over, at) < kOverNail) return autoplay::Hold(finger, kHoldSeconds);
-        std::optional<autoplay::Gesture> steer = autoplay::SlideHeld(finger, at, {over.x, at.y, over.z}, kSteerSeconds);
-        if (steer) steer->events.back().at += kHoldSeconds;  // the finger stays over the nail
+        const std::optional<eng::Vec3> finger = autoplay::WorldPointBeside(at, kFingerBeside);
+        if (!finger) return std::nullopt;
+        // Held over the nail until it is home, as a person watches it go in.
+        const eng::Handle<nail> watched(next);
+        const auto home = [watched] { return !watched || !Standing(*watched); };
+        if (Across(over, at) < kOverNail) return autoplay::HoldUntil(*autoplay::ScreenPointOf(*finger), home, kHoldSeconds);
+        std::optional<autoplay::Gesture> steer = autoplay::LevelDragWorld(*finger, at, {{over.x, at.y, over.z}}, kSteerSeconds);
+        if (!steer) return std::nullopt;
+        steer->events.back().at += kHoldSeconds;
+        steer->liftWhen = home;
         return steer;
     }
 

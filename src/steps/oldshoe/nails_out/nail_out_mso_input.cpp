@@ -1,6 +1,6 @@
 #include "steps/oldshoe/nails_out/nail_out_mso_input.h"
 
-#include "core/haptic_manager.h"
+#include "repair/step_feedback.h"
 #include "tools/hammer_out.h"
 
 void nailOutMSOInput::Reflect(eng::TypeBuilder<nailOutMSOInput>& t) {
@@ -21,8 +21,7 @@ void nailOutMSOInput::Update() {
 }
 
 void nailOutMSOInput::ReleaseHooks() {
-    hapticManager* haptics = hapticManager::Instance.Get();
-    if (haptics && haptics->longHaptic) haptics->DisactivateLongHaptic();
+    if (step_feedback::LongHapticRunning()) step_feedback::StopLongHaptic();
 }
 
 // Progress comes with time of movement, not with distance: a resting finger pulls nothing.
@@ -39,7 +38,7 @@ void nailOutMSOInput::NailOutUpdate() {
             const nailOutMSOMechanics* step = StepComponent();
             if (hammerOut* puller = step ? step->_hammerOut.Get() : nullptr) puller->IncreaseNailWorkProgression();
             prevTouchPos = touchPos;
-            tool_feedback::LightHaptic();
+            step_feedback::LightHaptic();
         }
     }
     if (input.PointerUp()) ResetInputValues();

@@ -8,13 +8,11 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "repair/repair_object.h"
-#include "steps/oldshoe/nail_steps.h"
+#include "repair/step_feedback.h"
 #include "steps/oldshoe/nails_out/nail_out_mso_input.h"
 #include "tools/hammer_out.h"
 #include "tools/nail.h"
-#include "tools/tool_feedback.h"
 #include "tools/trash_tool.h"
-#include "ui/tutor_ui.h"
 
 void nailOutMSOMechanics::Reflect(eng::TypeBuilder<nailOutMSOMechanics>& t) {
     t.Field("intrumentStartOffsetPosition", &nailOutMSOMechanics::intrumentStartOffsetPosition)
@@ -24,6 +22,7 @@ void nailOutMSOMechanics::Reflect(eng::TypeBuilder<nailOutMSOMechanics>& t) {
         .Field("myOutHammerObject", &nailOutMSOMechanics::myOutHammerObject)
         .Field("_hammerOut", &nailOutMSOMechanics::_hammerOut)
         .Field("allNails", &nailOutMSOMechanics::allNails)
+        .Required()
         .Field("myHeel", &nailOutMSOMechanics::myHeel)
         .Field("myState", &nailOutMSOMechanics::myState)
         .Field("controlLimitsPosition", &nailOutMSOMechanics::controlLimitsPosition)
@@ -35,8 +34,10 @@ void nailOutMSOMechanics::Reflect(eng::TypeBuilder<nailOutMSOMechanics>& t) {
         .Field("objectDropLocalOffsetPosition", &nailOutMSOMechanics::objectDropLocalOffsetPosition)
         .Field("objectDropLocalOffsetRotation", &nailOutMSOMechanics::objectDropLocalOffsetRotation)
         .Field("cameraDropMechanicsRef", &nailOutMSOMechanics::cameraDropMechanicsRef)
+        .Required()
         .Field("trashObject", &nailOutMSOMechanics::trashObject)
-        .Field("_trashTool", &nailOutMSOMechanics::_trashTool);
+        .Field("_trashTool", &nailOutMSOMechanics::_trashTool)
+        .Check(&nailOutMSOMechanics::CheckNails);
     PatternMethods(t);
     t.Method("StartMoveCamDrop", &nailOutMSOMechanics::StartMoveCamDrop)
         .Method("FinStartMoveCamDrop", &nailOutMSOMechanics::FinStartMoveCamDrop)
@@ -61,12 +62,14 @@ bool HasContactChild(const eng::GameObject& nailObject) {
 
 }  // namespace
 
-void nailOutMSOMechanics::CheckLoaded(eng::LoadContext& ctx) const {
-    nail_steps::CheckEntries<nail>(allNails, "allNails", "nail", ctx, [&ctx](const nail& n) {
-        if (!HasContactChild(n.gameObject()))
-            ctx.Fail("nail \"" + n.gameObject().Name() + "\" has no trigger child on layer 20 for the puller");
-    });
-    nail_steps::CheckViews(*this, cameraDropMechanicsRef, ctx);
+// The puller finds a nail by a trigger on layer 20 below it.
+void nailOutMSOMechanics::CheckNails(const nailOutMSOMechanics& step, eng::LoadContext& ctx) {
+    for (size_t i = 0; i < step.allNails.size(); ++i) {
+        const nail* n = step.allNails[i].Get();
+        if (!n || HasContactChild(n->gameObject())) continue;
+        eng::FieldScope scope(ctx, "allNails" + eng::IndexLabel(i));
+        ctx.Fail("nail \"" + n->gameObject().Name() + "\" has no trigger child on layer 20 for the puller");
+    }
 }
 
 void nailOutMSOMechanics::SetValues() {
@@ -92,7 +95,7 @@ void nailOutMSOMechanics::StartMechanics() {
 }
 
 void nailOutMSOMechanics::FinStartMoveCam() {
-    if (tutorUI* hints = step_pattern::SceneHints()) hints->ActivateTutor(tutorUI::tutorType::tap_move);
+    step_pattern::ShowHint(tutorUI::tutorType::tap_move);
     SetState(State::controlHammer);
 }
 
@@ -100,13 +103,12 @@ void nailOutMSOMechanics::SetState(State s) {
     myState = s;
     switch (s) {
         case State::controlHammer: EnterControlHammer(); break;
-        case State::gotoNail: tool_feedback::LightHaptic(); break;
-        case State::nailOut: tool_feedback::MediumHaptic(); break;
+        case State::gotoNail: step_feedback::LightHaptic(); break;
+        case State::nailOut: step_feedback::MediumHaptic(); break;
         case State::heelDrop: EnterHeelDrop(); break;
         case State::win:
             if (trashTool* bin = _trashTool.Get()) bin->OnTrashObject.Unsubscribe(this, &nailOutMSOMechanics::GetObjectIntTrigger);
-            tool_feedback::DisactivateLongHaptic();
-            tool_feedback::MediumHaptic();
+            step_feedback::SuccessHaptic();
             FinishLater();
             break;
         case State::wait: break;
@@ -148,7 +150,7 @@ void nailOutMSOMechanics::ReadyToWork() {
 void nailOutMSOMechanics::FinishNail(eng::GameObject* nailObj) {
     if (myState != State::nailOut) return;
     if (hammerOut* puller = _hammerOut.Get()) puller->OnHammerFinish.Unsubscribe(this, &nailOutMSOMechanics::FinishNail);
-    tool_feedback::DisactivateLongHaptic();
+    step_feedback::StopLongHaptic();
     const nail* pulled = nailObj ? nailObj->GetComponent<nail>() : nullptr;
     if (const auto it = std::ranges::find_if(allNails, [pulled](const eng::Handle<nail>& n) { return n.Get() == pulled; });
         pulled && it != allNails.end())
@@ -184,8 +186,7 @@ void nailOutMSOMechanics::StartMoveCamDrop() {
 void nailOutMSOMechanics::FinStartMoveCamDrop() { SetState(State::heelDrop); }
 
 void nailOutMSOMechanics::EnterHeelDrop() {
-    tool_feedback::DisactivateLongHaptic();
-    tool_feedback::MediumHaptic();
+    step_feedback::SuccessHaptic();
     if (hammerOut* puller = _hammerOut.Get()) puller->MoveMeOutAndDestroy();
     const eng::Transform* shoe = transform().Parent();
     const eng::Vec3 binAt = (shoe ? shoe->Position() : transform().Position()) + kBinOffset;
@@ -196,10 +197,9 @@ void nailOutMSOMechanics::EnterHeelDrop() {
     else eng::LogWarning("step " + gameObject().Name() + ": no trash bin");
     eng::GameObject* heel = myHeel.Get();
     if (heel) heel->SetLayer(trashTool::kTrashLayer);
-    tutorUI* hints = step_pattern::SceneHints();
-    if (hints && heel && trashObject)
-        hints->ActivateWorldHandTutor(heel->transform().Position() + kHintFromHeel,
-                                      trashObject->transform().Position() + kHintToBin, kHintHandScale, kHintSeconds);
+    if (heel && trashObject)
+        step_feedback::ShowHandHint(heel->transform().Position() + kHintFromHeel,
+                                    trashObject->transform().Position() + kHintToBin, kHintHandScale, kHintSeconds);
 }
 
 void nailOutMSOMechanics::GetObjectIntTrigger(eng::GameObject* trigObject) {

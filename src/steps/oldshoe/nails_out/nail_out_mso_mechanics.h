@@ -60,10 +60,10 @@ public:
     void FinishOutHeel();
     void FinishMechanicFunc();
 
-    void CheckLoaded(eng::LoadContext& ctx) const override;
     static void Reflect(eng::TypeBuilder<nailOutMSOMechanics>& t);
 
 private:
+    static void CheckNails(const nailOutMSOMechanics& step, eng::LoadContext& ctx);
     void EnterControlHammer();
     void EnterHeelDrop();
 };

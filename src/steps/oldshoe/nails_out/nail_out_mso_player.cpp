@@ -54,9 +54,9 @@ public:
         if (left.empty()) return std::nullopt;
         const nail* next = *std::ranges::min_element(left, {}, [&](const nail* n) { return Across(n->transform().Position(), at); });
         const eng::Vec3 over = next->transform().Position();
-        const std::optional<eng::Vec2> pixel = autoplay::ScreenPointOf(at);
-        if (!pixel) return std::nullopt;
-        return autoplay::SlideHeld(autoplay::ClampToScreen(*pixel + kFingerBeside), at, {over.x, at.y, over.z}, kSteerSeconds);
+        const std::optional<eng::Vec3> finger = autoplay::WorldPointBeside(at, kFingerBeside);
+        if (!finger) return std::nullopt;
+        return autoplay::LevelDragWorld(*finger, at, {{over.x, at.y, over.z}}, kSteerSeconds);
     }
 
 private:
@@ -81,11 +81,11 @@ private:
         const eng::GameObject* heel = shoe ? shoe->heelOldObject.Get() : nullptr;
         if (!heel) return std::nullopt;
         // Picked up, the heel rises and then follows the finger with a push towards the bin.
-        const eng::Vec3 lifted = heel->transform().Position() + eng::Vec3(0, nailOutMSOInput::kHeelLift, 0);
+        const eng::Vec3 at = heel->transform().Position();
+        const eng::Vec3 lifted = at + eng::Vec3(0, nailOutMSOInput::kHeelLift, 0);
         const eng::Vec3 binAt = bin.transform().Position();
-        const std::optional<eng::Vec2> pixel = autoplay::ScreenPointOf(heel->transform().Position());
-        if (!pixel) return std::nullopt;
-        return autoplay::SlideHeld(*pixel, lifted, {binAt.x, lifted.y, binAt.z}, kHeelDragSeconds, nailOutMSOInput::kHeelNudge);
+        return autoplay::LevelDragWorld(at, lifted, {{binAt.x, lifted.y, binAt.z}}, kHeelDragSeconds,
+                                        eng::Vec2(nailOutMSOInput::kHeelNudge, 0));
     }
 
     autoplay::StillWatch pullerWatch_, binWatch_;

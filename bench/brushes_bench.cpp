@@ -1,0 +1,119 @@
+// Brush budgets on one core: a paint-gun pass of radius 25 on a 1024 x 1024 mask with the upload
+// of what it changed (on our side: planning the region and bringing the mip chain under it up to
+// date), and a polisher pass of radius 25. Both passes land on fresh pixels every time, with a
+// progress listener subscribed as the steps do, which is the dearest case.
+#include <benchmark/benchmark.h>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/physics/collider.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/texture.h"
+#include "platform/render/texture_upload.h"
+#include "tools/brushes/paint_tool.h"
+#include "tools/brushes/polish_tool.h"
+
+namespace {
+
+constexpr int kMaskSide = 1024;
+
+// Stands in for a step's progress handler.
+class ProgressSink : public eng::Component {
+public:
+    float last = 0;
+    void Progress(float value) { last = value; }
+};
+
+// A 1 x 1 quad facing -z at z = 0 whose uv runs over the whole mask, and a tool 1 m in front of it.
+struct BrushBench {
+    eng::GameObject* target = nullptr;
+    ProgressSink* sink = nullptr;
+
+    BrushBench() {
+        eng::Engine::Get().Shutdown();
+        eng::SetLogQuiet(true);
+        eng::Scene& scene = eng::CurrentScene();
+        auto quad = std::make_shared<eng::Mesh>();
+        quad->vertices = {{-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}};
+        quad->uv = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+        quad->triangles = {0, 1, 2, 0, 2, 3};
+        quad->RecalculateNormals();
+        target = scene.CreateObject("Leather");
+        target->AddComponent<eng::MeshFilter>()->SetSharedMesh(quad);
+        auto material = std::make_shared<eng::Material>("maskColor");
+        material->SetTexture("_MaskTex", std::make_shared<eng::Texture>(kMaskSide, kMaskSide, eng::Color(0, 0, 0, 1)));
+        target->AddComponent<eng::MeshRenderer>()->SetSharedMaterial(material);
+        target->AddComponent<eng::MeshCollider>()->SetMesh(quad);
+        sink = scene.CreateObject("Step")->AddComponent<ProgressSink>();
+        eng::Engine::Get().RunFrame(1.0f / 60);
+    }
+    ~BrushBench() { eng::Engine::Get().Shutdown(); }
+
+    template <class Tool>
+    Tool& MakeTool() {
+        auto* tool = eng::CurrentScene().CreateObject("Tool")->AddComponent<Tool>();
+        tool->radiusCast = 25;
+        tool->OnProgressChange.Subscribe(sink, &ProgressSink::Progress);
+        tool->SetTextureObject(target, 1);
+        tool->StartPressed();
+        return *tool;
+    }
+    // The next of a grid of points 60 pixels apart, so no two passes share a pixel.
+    static void MoveToNext(eng::Transform& tool, int& index) {
+        constexpr int kPerRow = kMaskSide / 60;
+        const int cell = index++ % (kPerRow * kPerRow);
+        const float u = (30.5f + 60 * static_cast<float>(cell % kPerRow)) / kMaskSide;
+        const float v = (30.5f + 60 * static_cast<float>(cell / kPerRow)) / kMaskSide;
+        tool.SetPosition({u - 0.5f, v - 0.5f, -1});
+    }
+};
+
+void BM_PaintPassWithRegionUpload(benchmark::State& state) {
+    BrushBench bench;
+    paintTool& gun = bench.MakeTool<paintTool>();
+    eng::Texture& copy = *gun.copyTex;
+    eng::MipChain mips;
+    mips.Rebuild(copy);
+    eng::UploadedTexture uploaded{true, kMaskSide, kMaskSide, copy.Version()};
+    std::vector<eng::PixelRect> changedLevels;
+    int index = 0, written = 0;
+    for (auto _ : state) {
+        BrushBench::MoveToNext(gun.transform(), index);
+        const int before = gun.workPixels;
+        gun.Update();  // one pass: ray, stamp, counting, progress raises, the region applied
+        const eng::TextureUpload plan = eng::PlanTextureUpload(copy, uploaded);
+        for (const eng::PixelRect& region : plan.regions) mips.Update(copy, region, changedLevels);
+        copy.ClearPendingRegion();
+        uploaded.version = copy.Version();
+        written += gun.workPixels - before;
+        if (index % 256 == 0) {  // the grid is used up: a black mask again, off the clock
+            state.PauseTiming();
+            copy.SetPixels8(std::vector<eng::Rgba8>(static_cast<size_t>(kMaskSide) * kMaskSide, {0, 0, 0, 255}));
+            mips.Rebuild(copy);
+            state.ResumeTiming();
+        }
+    }
+    state.counters["done pixels/pass"] = benchmark::Counter(written, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_PaintPassWithRegionUpload)->Unit(benchmark::kMillisecond);
+
+void BM_PolishPass(benchmark::State& state) {
+    BrushBench bench;
+    polishTool& polisher = bench.MakeTool<polishTool>();
+    polisher.polishSpeed = 30;  // every sample fills its pixel, so each one counts and reports
+    int index = 0;
+    for (auto _ : state) {
+        BrushBench::MoveToNext(polisher.transform(), index);
+        polisher.Update();
+        if (index % 256 == 0) {
+            state.PauseTiming();
+            polisher.copyTex->SetPixels8(std::vector<eng::Rgba8>(static_cast<size_t>(kMaskSide) * kMaskSide, {0, 0, 0, 255}));
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_PolishPass)->Unit(benchmark::kMillisecond);
+
+}  // namespace

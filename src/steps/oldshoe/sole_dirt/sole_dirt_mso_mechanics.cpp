@@ -1,0 +1,5 @@
+#include "steps/oldshoe/sole_dirt/sole_dirt_mso_mechanics.h"
+
+#include "steps/oldshoe/sole_dirt/sole_dirt_mso_input.h"
+
+ENG_REGISTER(soleDirtMSOMechanics)

@@ -1,0 +1,3 @@
+#include "steps/sneaker/sole_dirt/sole_dirt_sneaker_input.h"
+
+ENG_REGISTER(SoleDirtSneakerInput)

@@ -1,0 +1,105 @@
+#pragma once
+// What the four mask brushes (sponge, sole cleaner, paint gun, polisher) share: bind to a target's
+// mask, work on a private copy of it while pressed, count the pixels that reach done, report
+// progress and the finish from inside the pass, and drift away when sent off.
+//
+// Each tool declares its own fields and says how it differs through its Settings(); the logic
+// lives here once. The material's own mask is never written: the target's material is given the
+// copy instead.
+#include <memory>
+#include <vector>
+
+#include "platform/core/callbacks.h"
+#include "platform/core/object.h"
+#include "platform/physics/physics.h"
+
+namespace eng {
+class Material;
+class Texture;
+}  // namespace eng
+
+class textureBrush : public eng::Component {
+public:
+    // Layers of the targets, set at bind and required of every hit.
+    static constexpr int kPaintLayer = 21;   // paint gun and sponge
+    static constexpr int kPolishLayer = 23;  // polisher and sole cleaner
+
+    // Binds to `texObject`'s mask: the target goes to the brush's layer, the brush copies the
+    // "_MaskTex" texture of its renderer's material and counts towards `winPercent` of its pixels.
+    // A target without renderer, material or mask is refused with a warning; the brush stays as it was.
+    void SetTextureObject(eng::GameObject* texObject, float winPercent);
+    // The paint gun's, polisher's and cleaner's switch (the sponge has its own, which picks an emitter).
+    void StartPressed() { SetPressed(true, false); }
+    void EndPressed() { SetPressed(false, false); }
+    // Drifts off along the camera's right and is destroyed a second later; still works if pressed.
+    void MoveMeOutAndDestroy();
+    void DestroyMe();
+
+    void Update() override;
+
+    bool IsPressed() const { return Peek().pressed; }
+    bool IsMovingOut() const { return Peek().moveOut; }
+    // The copy the brush works on (null before the bind) and the pixels counted as done.
+    const std::shared_ptr<eng::Texture>& WorkingCopy() const { return Peek().copyTex; }
+    int WorkPixels() const { return Peek().workPixels; }
+
+protected:
+    enum class Stamp { softDisc, rings, columns, none };
+    struct Settings {
+        int layer = kPaintLayer;
+        bool startBlack = false;    // the copy starts all black instead of with the mask's pixels
+        bool uploadAtBind = false;  // the copy is uploaded at bind...
+        bool assignAtBind = false;  // ...and put in place of the mask at bind
+        bool countColumns = false;  // the target counts columns (W), not pixels (W x H)
+        Stamp stamp = Stamp::softDisc;
+        int radius = 0;                          // disc and rings, pixels
+        float edgeStart = 0, edgeEnd = 0;        // soft disc: white inside edgeStart, black at edgeEnd
+        bool countWrites = false;                // soft disc: count step after every write
+        float ringGain = 0;                      // rings: red gained per second by each sample
+        int blockWidth = 0, blockHeight = 0;     // columns: size of the white strip
+        const std::vector<eng::Color>* blockColors = nullptr;
+        float headOffset = 0;  // > 0: after each pass the head rides this far off the surface
+    };
+    // The tool's own fields that the shared logic works on.
+    struct BrushFields {
+        bool& moveOut;
+        bool& pressed;
+        eng::Handle<eng::GameObject>& meshObj;
+        std::shared_ptr<eng::Texture>& maskTexture;
+        std::shared_ptr<eng::Texture>& copyTex;
+        int& startPixels;
+        int& workPixels;
+        eng::physics::RaycastHit& hit;
+        float& winCoef;
+        eng::Callbacks<>& finish;
+        eng::Callbacks<float>& progress;
+    };
+
+    virtual Settings BrushSettings() const = 0;
+    virtual BrushFields Fields() = 0;
+    // The object whose particle emitter a press switches; `water` picks the sponge's rinse.
+    virtual eng::GameObject* Emitter(bool water) const = 0;
+    // After the copy is made: the tool prepares what it needs of the mask's size.
+    virtual void Bound(int width, int height) {}
+
+    void SetPressed(bool on, bool water);
+    // The point raycast: seats the head on the surface when the ray meets a target in the layer.
+    void SensRaycastToPoint();
+
+    // Named methods every brush offers to delayed calls and wiring.
+    template <class T>
+    static void ReflectMethods(eng::TypeBuilder<T>& t) {
+        t.Method("MoveMeOutAndDestroy", &T::MoveMeOutAndDestroy).Method("DestroyMe", &T::DestroyMe);
+    }
+
+private:
+    BrushFields Peek() const { return const_cast<textureBrush*>(this)->Fields(); }
+    // One pass: the ray from the tool along its forward axis, the stamp where it meets a target
+    // of the layer, and the changed rectangle of the copy uploaded and put in place.
+    void BrushPass();
+    void StampSoftDisc(BrushFields& f, eng::Texture& copy, const Settings& s, float px, float py);
+    void StampRings(BrushFields& f, eng::Texture& copy, const Settings& s, float px, float py);
+    void StampColumns(BrushFields& f, eng::Texture& copy, const Settings& s, float px, float py);
+    // After a write: counts it when `done`, then raises the finish or the progress.
+    void CountStep(BrushFields& f, bool done);
+};

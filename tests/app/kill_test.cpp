@@ -1,0 +1,149 @@
+// Crash consistency: autoplays killed with SIGKILL at random moments, many of them right after a
+// save has begun. After every kill the save must be whole, level and money must never go back,
+// and no day the program reported as won may be missing. COBBLER_KILLS sets the number of kills
+// (`make killtest KILLS=1000` for a long run).
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <thread>
+
+#include "core/my_data.h"
+#include "support/engine_fixture.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// One autoplay, its output read line by line as it comes.
+class Autoplay {
+public:
+    Autoplay(const std::string& dataDir, uint64_t seed) {
+        int out[2];
+        if (::pipe(out) != 0) std::abort();
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(out[1], STDOUT_FILENO);
+            ::dup2(out[1], STDERR_FILENO);
+            ::close(out[0]);
+            ::close(out[1]);
+            const std::string seedText = std::to_string(seed);
+            ::execl(COBBLER_BINARY, COBBLER_BINARY, "--headless", "--autoplay", "--days", "100000", "--assets",
+                    COBBLER_SOURCE_ASSETS, "--data-dir", dataDir.c_str(), "--seed", seedText.c_str(), nullptr);
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        fd_ = out[0];
+    }
+    ~Autoplay() {
+        if (pid_ > 0) Kill();
+        if (fd_ >= 0) ::close(fd_);
+    }
+    // The next whole line, or nothing when none came before `deadline` (or the program ended).
+    std::optional<std::string> NextLine(Clock::time_point deadline) {
+        for (;;) {
+            if (const size_t end = pending_.find('\n'); end != std::string::npos) {
+                std::string line = pending_.substr(0, end);
+                pending_.erase(0, end + 1);
+                return line;
+            }
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            if (left <= 0) return std::nullopt;
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, static_cast<int>(left)) <= 0) continue;
+            char buffer[4096];
+            const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+            if (n <= 0) return std::nullopt;
+            pending_.append(buffer, static_cast<size_t>(n));
+        }
+    }
+    void Kill() {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int fd_ = -1;
+    std::string pending_;
+};
+
+class KillTest : public testing_support::EngineTest {};
+
+TEST_F(KillTest, TheSaveSurvivesKillsAtAnyMoment) {
+    const char* asked = std::getenv("COBBLER_KILLS");
+    const int kills = asked && *asked ? std::atoi(asked) : 24;
+    std::mt19937_64 random(20261224);
+    const std::string folder = DataPath("");
+    const std::string save = DataPath("myData.json");
+    int corrupt = 0, backwards = 0, lostDays = 0, afterSaveStarted = 0, midWrite = 0, leftoverTemporaries = 0;
+    myData last;
+    int done = 0;
+    for (int k = 0; k < kills; ++k, ++done) {
+        Autoplay run(folder, random());
+        int wonDay = 0;
+        auto note = [&](const std::string& line) {
+            if (line.rfind("DAY ", 0) == 0) wonDay = std::atoi(line.c_str() + 4);
+        };
+        if (random() % 3 != 0) {
+            // Right after a save begins: the line before the write, then a moment of 0 to 2 ms.
+            const int saveToWaitFor = 1 + static_cast<int>(random() % 6);
+            const auto deadline = Clock::now() + std::chrono::seconds(20);
+            for (int saves = 0; saves < saveToWaitFor;) {
+                const auto line = run.NextLine(deadline);
+                ASSERT_TRUE(line) << "the autoplay stopped or stalled";
+                note(*line);
+                if (*line == "SAVE VALUES") ++saves;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(random() % 2 ? 0 : random() % 2000));
+            ++afterSaveStarted;
+        } else {
+            // Anywhere: at start-up, mid-day, between days.
+            const auto deadline = Clock::now() + std::chrono::microseconds(random() % 150000);
+            while (auto line = run.NextLine(deadline)) note(*line);
+        }
+        run.Kill();
+
+        myData now;
+        std::vector<std::string> refused;
+        const auto text = eng::files::ReadAll(save);
+        const bool whole = text && eng::FromJson(*text, now, nullptr, &refused) && refused.empty() &&
+                           !eng::files::Exists(DataPath("myData.json.bad"));
+        if (!whole) {
+            ++corrupt;
+            ADD_FAILURE() << "kill " << k << ": the save is not whole: " << text.value_or("(none)");
+            break;
+        }
+        if (now.mainLevel < last.mainLevel || now.money < last.money) {
+            ++backwards;
+            ADD_FAILURE() << "kill " << k << ": went back from " << eng::ToJson(last) << " to " << *text;
+        }
+        if (now.mainLevel < wonDay) {
+            ++lostDays;
+            ADD_FAILURE() << "kill " << k << ": day " << wonDay << " was reported won, the save holds " << *text;
+        }
+        int temporaries = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.path().filename().string().starts_with("myData.json.tmp.")) ++temporaries;
+        if (temporaries == 1) ++midWrite;              // the kill came between creating and renaming it
+        if (temporaries > 1) ++leftoverTemporaries;  // the one a kill interrupted is removed at the next start
+        last = now;
+    }
+    std::printf("kill test: %d kills (%d right after a save began, %d in the middle of a write), %d corrupt saves, "
+                "%d went back, %d lost days, %d times temporaries piled up; reached day %d with %d money\n",
+                done, afterSaveStarted, midWrite, corrupt, backwards, lostDays, leftoverTemporaries, last.mainLevel,
+                last.money);
+    EXPECT_EQ(leftoverTemporaries, 0);
+    EXPECT_GT(last.mainLevel, 0) << "no day was ever saved: the kills came too early to test anything";
+}
+
+}  // namespace
