@@ -632,6 +632,19 @@ def sneaker_model():
     return group("Model", parts), route
 
 
+DERBY_NAILS = [(-0.025, 0), (-0.012, 0.018), (-0.012, -0.018), (0.012, 0.02), (0.012, -0.02), (0.024, 0)]
+
+
+def derby_old_nails():
+    """The old heel's nails (the nail template, head at the tread, shaft up into the heel), turned
+    so the puller grips them face on. Each also reaches 9 cm out of the tread with a second contact
+    on layer 20: a puller hovers where its last pull left it, that high above the heel."""
+    reach = {"name": "Reach", "layer": 20,
+             "components": [{"type": "BoxCollider", "isTrigger": True, "center": [0, -3.0, 0], "size": [0.6, 6.0, 0.6]}]}
+    return [{"prefab": "Prefab/Tools/NAiLPfb", "name": "Nail%d" % i, "position": [dx, -DERBY_HEEL / 2, dz],
+             "euler": [0, 60, 0], "children": [reach]} for i, (dx, dz) in enumerate(DERBY_NAILS)]
+
+
 def derby_model():
     mesh("Derby/Upper", **DERBY.loft(0, 1, DERBY_SOLE_TOP - 0.003, 0.95, lambda s: derby_height(s) + 0.003, count=16,
                                      top_round=0.7))
@@ -666,7 +679,8 @@ def derby_model():
         obj("Quarter", "Meshes/Derby/Quarter", ["Shoes/Leather"]),
         obj("Opening", opening, ["Shoes/LeatherDark"], position=[DERBY.x(0.2), DERBY_SOLE_TOP + derby_height(0.2) - 0.001, 0],
             euler=[0, 0, -3], scale=[0.1, 0.005, 0.058]),
-        group("Heel", [obj("Block", heel, ["Shoes/HeelOld"], position=[-heel_x, 0, 0], euler=[90, 0, 0])],
+        group("Heel", [obj("Block", heel, ["Shoes/HeelOld"], position=[-heel_x, 0, 0], euler=[90, 0, 0]),
+                       group("Nails", derby_old_nails())],
               position=[heel_x, DERBY_HEEL / 2, 0], components=[{"type": "BoxCollider", "size": heel_box}]),
         obj("EyestayL", eyestay, ["Shoes/LeatherDark"], position=[DERBY.x(s_lace), lace_y + 0.001, 0.016], euler=[0, 0, 20]),
         obj("EyestayR", eyestay, ["Shoes/LeatherDark"], position=[DERBY.x(s_lace), lace_y + 0.001, -0.016], euler=[0, 0, 20]),

@@ -151,46 +151,49 @@ TEST_F(NailsIn, EachHoleTakesOneNailTwoStrikesHomeAndTheStepFinishesOnce) {
     EXPECT_TRUE(eng::CurrentScene().FindComponents<hammerIn>().empty());
 }
 
-// The slots' content rules are load errors that name the field.
+// The nail steps' content rules are load errors that name the field: in the slots, and in the
+// shoe, which names the old nails for the nails-out slot.
 TEST_F(NailStepTest, ABrokenNailStepSlotIsALoadErrorNamingTheField) {
-    eng::assets::SetRoot(COBBLER_SOURCE_ASSETS);  // the slots' templates load from the shipped assets
+    eng::assets::SetRoot(COBBLER_SOURCE_ASSETS);  // the files' templates load from the shipped assets
+    const auto nailsOutInShoe = [](eng::Json& shoe) -> eng::Json& {
+        for (eng::Json& child : shoe["children"])
+            if (child.value("prefab", "") == "Prefab/Steps/OldShoe/NailsOutPfb") return child["fields"]["nailOutMSOMechanics"];
+        throw std::runtime_error("no nails-out slot in the shoe");
+    };
+    const auto heelPlaceWithout = [](size_t component) {
+        return [component](eng::Json& root) {
+            for (eng::Json& child : root["children"])
+                if (child["name"] == "HeelPlace") child["components"].erase(component);
+        };
+    };
     struct Case {
-        const char* slot;
+        const char* file;
         std::function<void(eng::Json&)> breakIt;
         const char* field;
         const char* message;
     } cases[] = {
-        {"NailsOutPfb", [](eng::Json& root) { root["components"][0]["allNails"] = eng::Json::array(); }, "allNails",
-         "at least one"},
-        {"NailsOutPfb",
-         [](eng::Json& root) {  // a nail without its layer-20 triggers
-             root["children"][2]["children"][3] = eng::Json::parse(R"({"name": "Nail3", "components": [{"type": "nail"}]})");
+        {"Shoes/OldShoePfb", [&](eng::Json& shoe) { nailsOutInShoe(shoe)["allNails"] = eng::Json::array(); }, "allNails",
+         "no nail"},
+        {"Shoes/OldShoePfb",
+         [&](eng::Json& shoe) {  // a nail without the layer-20 triggers the puller finds it by
+             shoe["children"].push_back(eng::Json::parse(R"({"name": "Loose", "components": [{"type": "nail"}]})"));
+             nailsOutInShoe(shoe)["allNails"] = eng::Json::array({"./Loose"});
          },
          "allNails", "no trigger"},
-        {"NailsOutPfb", [](eng::Json& root) { root["components"][0].erase("cameraDropMechanicsRef"); },
+        {"Steps/OldShoe/NailsOutPfb", [](eng::Json& root) { root["components"][0].erase("cameraDropMechanicsRef"); },
          "cameraDropMechanicsRef", "is required"},
-        {"NailsOutPfb", [](eng::Json& root) { root["components"][1]["lm"] = 0u; }, "lm", "no layer"},
-        {"NailsInPfb", [](eng::Json& root) { root["components"][0]["nailHoles"] = eng::Json::array(); }, "nailHoles",
-         "at least one"},
-        {"NailsInPfb",
-         [](eng::Json& root) {
-             for (eng::Json& child : root["children"])
-                 if (child["name"] == "HeelPlace") child["components"].erase(1);  // its kinematic body
-         },
-         "heelPlaceObj", "kinematic body"},
-        {"NailsInPfb",
-         [](eng::Json& root) {
-             for (eng::Json& child : root["children"])
-                 if (child["name"] == "HeelPlace") child["components"].erase(0);  // its trashTool
-         },
-         "heelPlaceObj", "trashTool"},
+        {"Steps/OldShoe/NailsOutPfb", [](eng::Json& root) { root["components"][1]["lm"] = 0u; }, "lm", "no layer"},
+        {"Steps/OldShoe/NailsInPfb", [](eng::Json& root) { root["components"][0]["nailHoles"] = eng::Json::array(); },
+         "nailHoles", "at least one"},
+        {"Steps/OldShoe/NailsInPfb", heelPlaceWithout(1), "heelPlaceObj", "kinematic body"},
+        {"Steps/OldShoe/NailsInPfb", heelPlaceWithout(0), "heelPlaceObj", "trashTool"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.slot) + " " + c.field);
-        const std::string path = std::string(COBBLER_SOURCE_ASSETS) + "/Resources/Prefab/Steps/OldShoe/" + c.slot + ".json";
+        SCOPED_TRACE(std::string(c.file) + " " + c.field);
+        const std::string path = std::string(COBBLER_SOURCE_ASSETS) + "/Resources/Prefab/" + c.file + ".json";
         eng::Json doc = eng::Json::parse(eng::files::ReadAll(path).value());
         c.breakIt(doc["root"]);
-        eng::LoadContext ctx(c.slot);
+        eng::LoadContext ctx(c.file);
         try {
             eng::BuildObjects(eng::Json::array({doc["root"]}), ctx);
             ADD_FAILURE() << "loaded";

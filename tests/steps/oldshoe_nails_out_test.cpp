@@ -24,7 +24,7 @@ protected:
     static nailOutMSOMechanics& Step() { return StepOfShoe<nailOutMSOMechanics>(); }
     static hammerOut& Puller() { return *Step()._hammerOut; }
     // The nails still in the heel.
-    static std::vector<nail*> InHeel() { return Step().gameObject().GetComponentsInChildren<nail>(); }
+    static std::vector<nail*> InHeel() { return Step().myHeel->GetComponentsInChildren<nail>(); }
     // The puller hovering at its height over a point of the heel.
     static void HoverOver(const eng::Vec3& point) {
         eng::Transform& t = Puller().transform();
@@ -76,7 +76,7 @@ TEST_F(NailsOut, OfTwoNailsTouchedAtOnceTheFirstIsPulledAndTheOtherWaits) {
     for (int i = 0; i < 30; ++i, watch()) Frames(1, kFrame);
     EXPECT_EQ(Step().allNails.size(), 5u);
     EXPECT_EQ(catches, 1);
-    EXPECT_EQ(other->transform().Parent(), &Step().transform().Find("Nails")->gameObject().transform());
+    EXPECT_TRUE(other->transform().IsChildOf(&Step().myHeel->transform())) << "still in the heel";
 
     HoverOver(other->transform().Position());
     for (int i = 0; i < 30; ++i, watch()) Frames(1, kFrame);

@@ -22,7 +22,6 @@ void nailOutMSOMechanics::Reflect(eng::TypeBuilder<nailOutMSOMechanics>& t) {
         .Field("myOutHammerObject", &nailOutMSOMechanics::myOutHammerObject)
         .Field("_hammerOut", &nailOutMSOMechanics::_hammerOut)
         .Field("allNails", &nailOutMSOMechanics::allNails)
-        .Required()
         .Field("myHeel", &nailOutMSOMechanics::myHeel)
         .Field("myState", &nailOutMSOMechanics::myState)
         .Field("controlLimitsPosition", &nailOutMSOMechanics::controlLimitsPosition)
@@ -62,13 +61,18 @@ bool HasContactChild(const eng::GameObject& nailObject) {
 
 }  // namespace
 
-// The puller finds a nail by a trigger on layer 20 below it.
+// The old nails stand in the shoe's heel, which names them for the slot; the puller finds each by
+// a trigger on layer 20 below it.
 void nailOutMSOMechanics::CheckNails(const nailOutMSOMechanics& step, eng::LoadContext& ctx) {
+    eng::FieldScope field(ctx, "allNails");
+    // A slot file on its own names nothing beyond itself; in a shoe the step would never end.
+    if (step.allNails.empty() && step.transform().Parent()) ctx.Fail("lists no nail: the step would never end");
     for (size_t i = 0; i < step.allNails.size(); ++i) {
+        eng::FieldScope item(ctx, i);
         const nail* n = step.allNails[i].Get();
-        if (!n || HasContactChild(n->gameObject())) continue;
-        eng::FieldScope scope(ctx, "allNails" + eng::IndexLabel(i));
-        ctx.Fail("nail \"" + n->gameObject().Name() + "\" has no trigger child on layer 20 for the puller");
+        if (!n) ctx.Fail("is empty");
+        if (!HasContactChild(n->gameObject()))
+            ctx.Fail("nail \"" + n->gameObject().Name() + "\" has no trigger child on layer 20 for the puller");
     }
 }
 

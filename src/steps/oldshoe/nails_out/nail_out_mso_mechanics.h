@@ -21,7 +21,7 @@ public:
     eng::Vec2 limitBorder{0};
     eng::Handle<eng::GameObject> myOutHammerObject;
     eng::Handle<hammerOut> _hammerOut;
-    std::vector<eng::Handle<nail>> allNails;  // the old nails still in the shoe
+    std::vector<eng::Handle<nail>> allNails;  // the old nails still in the shoe (the shoe names them)
     eng::Handle<eng::GameObject> myHeel;
     State myState = State::wait;
     std::vector<eng::Vec3> controlLimitsPosition;

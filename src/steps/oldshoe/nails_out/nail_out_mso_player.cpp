@@ -50,7 +50,8 @@ public:
         const eng::Vec3 at = puller->transform().Position();
         if (Grips(*puller)) return Rub(at);
         // The nails still in the heel; the nearest one next.
-        std::vector<nail*> left = step.gameObject().GetComponentsInChildren<nail>();
+        const eng::GameObject* heel = OldHeel();
+        std::vector<nail*> left = heel ? heel->GetComponentsInChildren<nail>() : std::vector<nail*>{};
         if (left.empty()) return std::nullopt;
         const nail* next = *std::ranges::min_element(left, {}, [&](const nail* n) { return Across(n->transform().Position(), at); });
         const eng::Vec3 over = next->transform().Position();
@@ -75,10 +76,14 @@ private:
         return autoplay::Drag(path, kRubSeconds);
     }
 
-    static std::optional<autoplay::Gesture> DropHeelInto(const trashTool& bin) {
+    static const eng::GameObject* OldHeel() {
         const levelManager* level = levelManager::Instance.Get();
         const auto* shoe = level && level->myRepairObject ? level->myRepairObject->gameObject().GetComponent<maleShoeOldRO>() : nullptr;
-        const eng::GameObject* heel = shoe ? shoe->heelOldObject.Get() : nullptr;
+        return shoe ? shoe->heelOldObject.Get() : nullptr;
+    }
+
+    static std::optional<autoplay::Gesture> DropHeelInto(const trashTool& bin) {
+        const eng::GameObject* heel = OldHeel();
         if (!heel) return std::nullopt;
         // Picked up, the heel rises and then follows the finger with a push towards the bin.
         const eng::Vec3 at = heel->transform().Position();
