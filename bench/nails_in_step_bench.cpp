@@ -80,12 +80,16 @@ struct HammeringStep {
 
 void BM_NailsInStepFrame(benchmark::State& state) {
     HammeringStep hammering;
+    const auto strikes = [&] {
+        int total = 0;
+        for (const nail* n : hammering.nails) total += 1000000 - n->spikeTimes;
+        return total;
+    };
+    const int before = strikes();
     int frame = 60;
     for (auto _ : state) hammering.Frame(frame++);
-    int struck = 0;
-    for (const nail* n : hammering.nails) struck += n->spikeTimes < 1000000 ? 1 : 0;
     state.counters["nails"] = static_cast<double>(hammering.nails.size());
-    state.counters["nails_struck"] = struck;
+    state.counters["strikes_per_100_frames"] = 100.0 * (strikes() - before) / static_cast<double>(frame - 60);
 }
 BENCHMARK(BM_NailsInStepFrame)->Unit(benchmark::kMicrosecond);
 
