@@ -117,7 +117,6 @@ MATERIALS = {
     "Shoes/HeelOld": lit([0.36, 0.25, 0.17, 1], _MainTex="Materials/Tex/Scuffs"),
     "Shoes/HeelNew": lit([0.40, 0.27, 0.17, 1]),
     "Shoes/SoleNew": lit([0.36, 0.24, 0.15, 1]),
-    "Shoes/Nail": lit([0.74, 0.74, 0.77, 1]),
     "Shoes/LeatherLace": lit([0.26, 0.17, 0.11, 1]),
     # box, effects
     "Props/BoxTeal": lit(TEAL),
@@ -759,6 +758,19 @@ def derby_quarter_seam(radius=0.0022, sides=8):
                 samples=sides, capped=True)
 
 
+DERBY_NAILS = [(-0.025, 0), (-0.012, 0.018), (-0.012, -0.018), (0.012, 0.02), (0.012, -0.02), (0.024, 0)]
+
+
+def derby_old_nails():
+    """The old heel's nails (the nail template, head at the tread, shaft up into the heel), turned
+    so the puller grips them face on. Each also reaches 9 cm out of the tread with a second contact
+    on layer 20: a puller hovers where its last pull left it, that high above the heel."""
+    reach = {"name": "Reach", "layer": 20,
+             "components": [{"type": "BoxCollider", "isTrigger": True, "center": [0, -3.0, 0], "size": [0.6, 6.0, 0.6]}]}
+    return [{"prefab": "Prefab/Tools/NAiLPfb", "name": "Nail%d" % i, "position": [dx, -DERBY_HEEL / 2, dz],
+             "euler": [0, 60, 0], "children": [reach]} for i, (dx, dz) in enumerate(DERBY_NAILS)]
+
+
 def derby_model():
     leather, leather_middle = derby_leather_mesh()
     mesh("Derby/Welt", **DERBY.loft(0.0, 1, DERBY_SOLE_TOP - 0.003, 0.96, lambda s: min(0.012, derby_height(s)),
@@ -770,17 +782,16 @@ def derby_model():
     heel_outline = [p for p in DERBY.footprint(count=40) if p[0] <= DERBY.x(0.27)]
     heel = mesh("Derby/Heel", builder="extrude", outline=heel_outline, depth=DERBY_HEEL, bevel=0.002, bevelSegments=2,
                 crease=50)
-    heel_new = mesh("Derby/HeelNew", builder="extrude", outline=[[x * 1.01, y * 1.01] for x, y in heel_outline],
+    # Each heel has its origin in its middle (steps drag them about by it) and a box the finger's ray
+    # and the targets it is dropped into can meet; the nails are the nail steps' own.
+    heel_x = (min(p[0] for p in heel_outline) + max(p[0] for p in heel_outline)) / 2
+    heel_box = [max(p[0] for p in heel_outline) - min(p[0] for p in heel_outline), DERBY_HEEL,
+                2 * max(abs(p[1]) for p in heel_outline)]
+    heel_new = mesh("Derby/HeelNew", builder="extrude", outline=[[(x - heel_x) * 1.01, y * 1.01] for x, y in heel_outline],
                     depth=DERBY_HEEL + 0.001, bevel=0.002, bevelSegments=2, crease=50)
-    nail = mesh("Shoes/NailHead", builder="cylinder", radius=0.004, height=0.004, sides=10)
     opening = mesh("Sneaker/Opening", builder="cylinder", radius=0.5, height=1, sides=20)
     eyestay = mesh("Derby/Eyestay", builder="roundedBox", size=[0.075, 0.006, 0.026], radius=0.0028, segments=2)
     lace = mesh("Derby/Lace", builder="capsule", radius=0.0028, height=0.05, sides=6, capRings=2)
-    heel_x = (min(p[0] for p in heel_outline) + max(p[0] for p in heel_outline)) / 2
-    nails = []
-    for i, (dx, dz) in enumerate([(-0.025, 0), (-0.012, 0.018), (-0.012, -0.018), (0.012, 0.02), (0.012, -0.02),
-                                  (0.024, 0)]):
-        nails.append(obj("Nail%d" % i, nail, ["Shoes/Nail"], position=[heel_x + dx, -0.0012, dz]))
     s_lace = 0.5
     lace_y = DERBY_SOLE_TOP + derby_height(s_lace)
     sole_position = [0, DERBY_HEEL + DERBY_SOLE / 2, 0]
@@ -794,8 +805,9 @@ def derby_model():
         obj("QuarterSeam", seam, ["Shoes/LeatherDark"]),
         obj("Opening", opening, ["Shoes/LeatherDark"], position=[DERBY.x(0.2), DERBY_SOLE_TOP + derby_height(0.2) - 0.001, 0],
             euler=[0, 0, -3], scale=[0.1, 0.005, 0.058]),
-        group("Heel", [obj("Block", heel, ["Shoes/HeelOld"], euler=[90, 0, 0])] + [group("Nails", nails)],
-              position=[0, DERBY_HEEL / 2, 0]),
+        group("Heel", [obj("Block", heel, ["Shoes/HeelOld"], position=[-heel_x, 0, 0], euler=[90, 0, 0]),
+                       group("Nails", derby_old_nails())],
+              position=[heel_x, DERBY_HEEL / 2, 0], components=[{"type": "BoxCollider", "size": heel_box}]),
         obj("EyestayL", eyestay, ["Shoes/LeatherDark"], position=[DERBY.x(s_lace), lace_y + 0.001, 0.016], euler=[0, 0, 20]),
         obj("EyestayR", eyestay, ["Shoes/LeatherDark"], position=[DERBY.x(s_lace), lace_y + 0.001, -0.016], euler=[0, 0, 20]),
         group("Laces", [obj("Lace%d" % i, lace, ["Shoes/LeatherLace"],
@@ -806,7 +818,8 @@ def derby_model():
     # flat part (the loft rounds off its last 6 mm), and over the new sole's top.
     glue_sheet("Derby/BottomGlue", DERBY, lambda s: 0.95 * DERBY.hw(s) - 0.009, 0.29, 0.95, 0.002)
     glue_sheet("Derby/SoleNewGlue", DERBY, lambda s: 1.012 * DERBY.hw(s) - 0.007, 0.03, 0.97, 0.003)
-    new_heel = obj("HeelNewModel", heel_new, ["Shoes/HeelNew"], position=[0, DERBY_HEEL / 2, 0], euler=[90, 0, 0])
+    new_heel = obj("HeelNewModel", heel_new, ["Shoes/HeelNew"], position=[heel_x, DERBY_HEEL / 2, 0], euler=[90, 0, 0],
+                   components=[{"type": "BoxCollider", "size": [heel_box[0], heel_box[2], heel_box[1]]}])
     new_sole = obj("SoleNewModel", new_sole, ["Shoes/SoleNew"], position=[0, DERBY_HEEL + DERBY_SOLE / 2, 0], euler=[90, 0, 0])
     return group("Model", parts), new_heel, new_sole
 

@@ -33,6 +33,9 @@ void SuccessHaptic() {
     StopLongHaptic();
     MediumHaptic();
 }
+void FailHaptic() {
+    if (hapticManager* h = Haptics()) h->FailHaptic();
+}
 bool LongHapticRunning() {
     const hapticManager* h = Haptics();
     return h && h->longHaptic;

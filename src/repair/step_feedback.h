@@ -14,6 +14,8 @@ void StopLongHaptic();
 bool LongHapticRunning();
 // A step's work is done: the long pulse stops and the success vibration plays.
 void SuccessHaptic();
+// The failure vibration, which also marks a nail driven home.
+void FailHaptic();
 
 // The hand in the world gliding from `from` to `to`, over and over.
 void ShowHandHint(const eng::Vec3& from, const eng::Vec3& to, const eng::Vec3& scale, float seconds);

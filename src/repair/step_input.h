@@ -26,6 +26,7 @@
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
 #include "repair/drag_mapping.h"
+#include "repair/object_drag.h"
 #include "repair/step_pattern.h"
 
 template <class Input, class Step, step_pattern::Drag kDrag>
@@ -117,10 +118,10 @@ private:
         Input& self = Self();
         Step* step = StepComponent();
         eng::GameObject* tool = step ? step->Tool() : nullptr;
-        const eng::Camera* camera = step_pattern::SceneCamera();
-        if (!tool || !camera) return;
         const eng::Vec2 pointer = eng::GetInput().PointerPosition();
-        const eng::Vec3 finger = camera->ScreenToWorldPoint(eng::Vec3(pointer, GrabDepth())) - self.posRaz;
+        const std::optional<eng::Vec3> fingerPoint = step_pattern::FingerPoint(pointer, GrabDepth(), self.posRaz);
+        if (!tool || !fingerPoint) return;
+        const eng::Vec3 finger = *fingerPoint;
         if constexpr (step_pattern::TracksFingerOffset(kDrag)) {
             self.dragTouch = pointer;
             self.raznica = self.dragTouch - self.startTouch;

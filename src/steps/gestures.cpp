@@ -85,6 +85,15 @@ std::optional<eng::Vec2> ScreenPointOf(const eng::Vec3& world) {
     return eng::Vec2(p.x, p.y);
 }
 
+std::optional<eng::Vec3> WorldPointBeside(const eng::Vec3& world, const eng::Vec2& pixels) {
+    const eng::Camera* camera = eng::Camera::Main();
+    const std::optional<eng::Vec2> at = ScreenPointOf(world);
+    if (!camera || !at) return std::nullopt;
+    const eng::Vec2 screen(static_cast<float>(eng::screen::Width()), static_cast<float>(eng::screen::Height()));
+    const eng::Vec2 pixel = glm::clamp(*at + pixels, eng::Vec2(1), screen - 1.0f);
+    return camera->ScreenToWorldPoint(eng::Vec3(pixel, camera->WorldToScreenPoint(world).z));
+}
+
 std::optional<Gesture> TapWorld(const eng::Vec3& world) {
     const std::optional<eng::Vec2> pixel = ScreenPointOf(world);
     if (!pixel) return std::nullopt;
@@ -103,6 +112,11 @@ std::optional<Gesture> DragWorld(const std::vector<eng::Vec3>& path, float secon
 
 std::optional<Gesture> LevelDragWorld(const eng::Vec3& pressAt, const eng::Vec3& held,
                                       const std::vector<eng::Vec3>& targets, float seconds, float nudge) {
+    return LevelDragWorld(pressAt, held, targets, seconds, eng::Vec2(nudge));
+}
+
+std::optional<Gesture> LevelDragWorld(const eng::Vec3& pressAt, const eng::Vec3& held,
+                                      const std::vector<eng::Vec3>& targets, float seconds, const eng::Vec2& nudge) {
     const eng::Camera* camera = eng::Camera::Main();
     const std::optional<eng::Vec2> press = ScreenPointOf(pressAt);
     if (!camera || !press) return std::nullopt;
@@ -112,8 +126,8 @@ std::optional<Gesture> LevelDragWorld(const eng::Vec3& pressAt, const eng::Vec3&
     const auto at = [&](const eng::Vec2& pixel) { return camera->ScreenToWorldPoint(eng::Vec3(pixel, depth)); };
     const eng::Vec3 perRight = at(*press + eng::Vec2(1, 0)) - at(*press), perUp = at(*press + eng::Vec2(0, 1)) - at(*press);
     const float halfWidth = static_cast<float>(eng::screen::Width() / 2), halfHeight = static_cast<float>(eng::screen::Height() / 2);
-    const glm::mat2 move(perRight.x, perRight.z - nudge / halfWidth,  // column: one pixel right
-                         perUp.x + nudge / halfHeight, perUp.z);      // column: one pixel up
+    const glm::mat2 move(perRight.x, perRight.z - nudge.y / halfWidth,  // column: one pixel right
+                         perUp.x + nudge.x / halfHeight, perUp.z);      // column: one pixel up
     if (std::abs(glm::determinant(move)) < 1e-12f) return std::nullopt;
     const glm::mat2 toPixels = glm::inverse(move);
     std::vector<eng::Vec2> path{*press};

@@ -54,6 +54,10 @@ Gesture Strokes(const ScreenRect& area, int rows, float seconds);
 // Where a world point shows on the screen, through the main camera; nothing when it is behind
 // the camera, off the screen or there is no camera.
 std::optional<eng::Vec2> ScreenPointOf(const eng::Vec3& world);
+// The point at the same depth that shows `pixels` away from a world point, kept on the screen
+// (where a finger presses beside a tool, so as not to hide it); nothing when the world point is
+// not on the screen.
+std::optional<eng::Vec3> WorldPointBeside(const eng::Vec3& world, const eng::Vec2& pixels);
 // A tap where a world point shows; nothing when it is not on the screen.
 std::optional<Gesture> TapWorld(const eng::Vec3& world);
 // A drag through world points as they show now; nothing when one of them is not on the screen.
@@ -66,6 +70,10 @@ std::optional<Gesture> DragWorld(const std::vector<eng::Vec3>& path, float secon
 // point is off the screen or the view cannot reach the targets.
 std::optional<Gesture> LevelDragWorld(const eng::Vec3& pressAt, const eng::Vec3& held,
                                       const std::vector<eng::Vec3>& targets, float seconds, float nudge = 0);
+// The same for a drag whose nudge differs by axis: `nudge.x` the world-x push as the finger rises,
+// `nudge.y` the world-z push against its move to the right, each in full at half a screen.
+std::optional<Gesture> LevelDragWorld(const eng::Vec3& pressAt, const eng::Vec3& held,
+                                      const std::vector<eng::Vec3>& targets, float seconds, const eng::Vec2& nudge);
 // The screen rectangle that the meshes of an object and its active descendants cover; nothing
 // when none of them is in front of the camera.
 std::optional<ScreenRect> ScreenBoundsOf(const eng::GameObject& object);

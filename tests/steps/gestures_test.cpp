@@ -140,8 +140,9 @@ TEST_F(Eyes, PlanALevelDragThatCarriesTheHeldThingOverItsTargets) {
     const eng::Camera& camera = *camera_->GetComponent<eng::Camera>();
     const eng::Vec3 held{0.2f, 1.0f, 0.02f};
     const std::vector<eng::Vec3> targets{{0.32f, 1.0f, -0.03f}, {0.1f, 1.0f, 0.05f}};
-    for (const float nudge : {0.0f, step_pattern::kLevelNudge}) {
-        SCOPED_TRACE(nudge);
+    // No nudge; the level drag with nudge; a push along world x alone, as the nail steps' heel drag has.
+    for (const eng::Vec2 nudge : {eng::Vec2(0), eng::Vec2(step_pattern::kLevelNudge), eng::Vec2(0.2f, 0)}) {
+        SCOPED_TRACE(nudge.x + 10 * nudge.y);
         const auto drag = autoplay::LevelDragWorld(held, held, targets, 1.0f, nudge);
         ASSERT_TRUE(drag);
         // The drag as the input plays it: the grab's depth and offset, the level plane, the nudge.
@@ -150,8 +151,10 @@ TEST_F(Eyes, PlanALevelDragThatCarriesTheHeldThingOverItsTargets) {
         const eng::Vec3 grab = camera.ScreenToWorldPoint(eng::Vec3(press, depth)) - held;
         const auto carried = [&](const eng::Vec2& pixel) {
             const eng::Vec3 finger = camera.ScreenToWorldPoint(eng::Vec3(pixel, depth)) - grab;
-            if (nudge == 0) return step_pattern::LevelDrag(finger, held.y, std::nullopt);
-            return step_pattern::LevelNudgeDrag(finger, pixel - press, step_pattern::HalfScreen(), held.y, std::nullopt);
+            if (nudge.y != 0)
+                return step_pattern::LevelNudgeDrag(finger, pixel - press, step_pattern::HalfScreen(), held.y, std::nullopt);
+            const float push = step_pattern::NudgeFromUp(pixel.y - press.y, step_pattern::HalfScreen().y, nudge.x);
+            return step_pattern::LevelDrag(finger, held.y, std::nullopt) + eng::Vec3(push, 0, 0);
         };
         EXPECT_LT(glm::distance(carried(press), held), 1e-4f);
         // On the way it passes over the first target, and it ends over the last.

@@ -1,6 +1,7 @@
 #include "steps/oldshoe/sole_drop/sole_drop_input.h"
 
 #include "platform/core/log.h"
+#include "repair/object_drag.h"
 #include "repair/step_feedback.h"
 
 void soleDropMsoInput::Reflect(eng::TypeBuilder<soleDropMsoInput>& t) {
@@ -42,11 +43,9 @@ void soleDropMsoInput::DropUpdate() {
         step_feedback::HideHandHint();
     }
     eng::GameObject* held = moveObject.Get();
-    const eng::Camera* camera = step_pattern::SceneCamera();
-    if ((input.PointerHeld() || input.PointerDown()) && isDroping && held && camera) {
-        const eng::Vec3 w = camera->ScreenToWorldPoint(eng::Vec3(input.PointerPosition(), toHamDist)) - posRaz;
-        held->transform().SetPosition({w.x, yControlPos, w.z});
-    }
+    if ((input.PointerHeld() || input.PointerDown()) && isDroping && held)
+        if (const std::optional<eng::Vec3> w = step_pattern::FingerPoint(input.PointerPosition(), toHamDist, posRaz))
+            held->transform().SetPosition({w->x, yControlPos, w->z});
     if (input.PointerUp() && isDroping) {
         isDroping = false;
         MoveObjectBack();
@@ -55,16 +54,15 @@ void soleDropMsoInput::DropUpdate() {
 }
 
 bool soleDropMsoInput::SendRaycastOnTouch(const eng::Vec2& touch) {
-    const eng::Camera* camera = step_pattern::SceneCamera();
-    if (!camera || !eng::physics::RaycastFromScreen(*camera, touch, hit, kTouchReach, lm) || !hit.gameObject) return false;
-    moveObject = hit.gameObject;
-    eng::Transform& picked = hit.gameObject->transform();
-    startSolePos = picked.Position();
-    picked.SetPosition(startSolePos + kLift);
-    toHamDist = glm::distance(camera->transform().Position(), picked.Position());
-    posRaz = camera->ScreenToWorldPoint(eng::Vec3(touch, toHamDist)) - picked.Position();
-    yControlPos = picked.Position().y;
-    eng::Log("YOUCH RAY " + hit.gameObject->Name());
+    const std::optional<step_pattern::ObjectGrab> grab = step_pattern::PickUpObject(touch, lm, kLift.y);
+    if (!grab) return false;
+    hit = grab->hit;
+    moveObject = grab->object;
+    startSolePos = grab->startPosition;
+    toHamDist = grab->depth;
+    posRaz = grab->offset;
+    yControlPos = grab->height;
+    eng::Log("YOUCH RAY " + grab->object->Name());
     return true;
 }
 

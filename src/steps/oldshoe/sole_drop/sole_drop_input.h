@@ -25,8 +25,6 @@ public:
     eng::Vec2 startTouch{0}, dragTouch{0}, raznica{0};
 
     static constexpr auto kStepField = &soleDropMsoInput::_soleDropMsoMechanics;
-    // A drop-phase touch ray reaches this far.
-    static constexpr float kTouchReach = 10;
     static constexpr eng::Vec3 kLift{0, 0.1f, 0};
 
     using StepInput::ResetInputValues;
