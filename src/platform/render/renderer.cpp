@@ -1,6 +1,7 @@
 #include "platform/render/renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -126,11 +127,11 @@ struct Renderer::Impl {
     int frameWidth = 0, frameHeight = 0;
     DrawListBuilder builder;
     DrawList list;
-    OverlayList overlay;
     std::vector<DrawVertex> overlayVertices;
     std::vector<PixelRect> changedLevels;
     std::vector<float> meshUploadScratch;
     int64_t frames = 0;
+    double submitSeconds = 0;
 
     ~Impl();
     bool CompilePrograms(std::string& error);
@@ -435,9 +436,13 @@ void Renderer::BuildList(DrawList& list) { impl_->builder.Build(CurrentScene(), 
 
 void Renderer::Step(float) {
     BuildList(impl_->list);
+    const auto submitStart = std::chrono::steady_clock::now();
     Submit(impl_->list);
     if (++impl_->frames % 120 == 0) impl_->Sweep();
+    impl_->submitSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - submitStart).count();
 }
+
+double Renderer::LastSubmitSeconds() const { return impl_->submitSeconds; }
 
 void Renderer::PrepareTexture(const Texture& texture) { impl_->TextureId(&texture, impl_->white); }
 void Renderer::Finish() { gl::Finish(); }
@@ -470,9 +475,8 @@ void Renderer::Submit(const DrawList& list) {
     }
 
     // The overlay goes into the same buffer after the scene's blended geometry.
-    BuildOverlay(r.overlay);
     r.overlayVertices.clear();
-    for (const OverlayBatch& batch : r.overlay.Batches())
+    for (const OverlayBatch& batch : list.overlay.Batches())
         for (const OverlayVertex& v : batch.vertices) r.overlayVertices.push_back({Vec3(v.position, 0), v.uv, v.color});
     r.UploadDynamic(list.dynamicVertices, r.overlayVertices);
 
@@ -504,7 +508,7 @@ void Renderer::Submit(const DrawList& list) {
     UseProgram(r.sprite.id);
     r.sprite.Set("uViewProjection", glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f));
     uint32_t first = static_cast<uint32_t>(list.dynamicVertices.size());
-    for (const OverlayBatch& batch : r.overlay.Batches()) {
+    for (const OverlayBatch& batch : list.overlay.Batches()) {
         r.sprite.Set("uMode", batch.alphaOnlyTexture ? 1 : 0);
         ActiveTexture(GL_TEXTURE0 + kMainUnit);
         BindTexture(GL_TEXTURE_2D, r.TextureId(batch.texture, r.white));
