@@ -114,10 +114,16 @@ enum TextureUnit { kMainUnit = 0, kMaskUnit = 1, kMaskedUnit = 2 };
 
 }  // namespace
 
+// The material shaders a material may name; each is compiled when a draw first needs it, so a
+// frame that shows three of them pays for three (compiling is much of a software driver's start).
+constexpr const char* kMeshShaders[] = {"lit", "unlit", "transparent", "mask", "maskColor", "maskShine", "curl", "glossy"};
+
 struct Renderer::Impl {
     RendererOptions options;
-    std::map<std::string, Program> meshPrograms;
+    std::map<std::string, Program> meshPrograms;              // compiled so far
+    std::unordered_map<std::string, Program*> shaderPrograms;  // a material's shader name to what draws it
     Program sprite, background;
+    bool backgroundTried = false;  // compiled when a camera first asks for its gradient
     GLuint emptyVao = 0, dynamicVao = 0, dynamicBuffer = 0;
     size_t dynamicCapacity = 0;
     std::unordered_map<uint32_t, GpuMesh> meshes;        // by mesh slot
@@ -135,6 +141,9 @@ struct Renderer::Impl {
 
     ~Impl();
     bool CompilePrograms(std::string& error);
+    bool CompileMeshProgram(const std::string& name, std::string& error);
+    Program& ProgramFor(const std::string& shader);
+    Program& Background();
     void EnsureTarget(int width, int height);
     GLuint TextureId(const Texture* texture, const Texture& fallback);
     const GpuMesh& MeshBuffers(const Mesh& mesh);
@@ -144,29 +153,53 @@ struct Renderer::Impl {
     void Sweep();
 };
 
-bool Renderer::Impl::CompilePrograms(std::string& error) {
-    for (const char* name : {"lit", "unlit", "transparent", "mask", "maskColor", "maskShine", "curl", "glossy"}) {
-        Program p;
-        p.id = Link(gl::MeshShader(name), error);
-        if (!p.id) {
-            error = std::string("shader ") + name + ": " + error;
-            return false;
-        }
-        UseProgram(p.id);
-        p.Set("uMainTex", static_cast<int>(kMainUnit));
-        p.Set("uMaskTex", static_cast<int>(kMaskUnit));
-        p.Set("uMaskedTex", static_cast<int>(kMaskedUnit));
-        meshPrograms[name] = std::move(p);
+bool Renderer::Impl::CompileMeshProgram(const std::string& name, std::string& error) {
+    Program p;
+    p.id = Link(gl::MeshShader(name), error);
+    if (!p.id) {
+        error = "shader " + name + ": " + error;
+        return false;
     }
+    UseProgram(p.id);
+    p.Set("uMainTex", static_cast<int>(kMainUnit));
+    p.Set("uMaskTex", static_cast<int>(kMaskUnit));
+    p.Set("uMaskedTex", static_cast<int>(kMaskedUnit));
+    shaderPrograms[name] = &(meshPrograms[name] = std::move(p));
+    return true;
+}
+
+// What every frame needs, compiled at once so that a broken driver shows at start: "lit", which
+// also stands in for any other shader, and the sprite program, which draws the overlay.
+bool Renderer::Impl::CompilePrograms(std::string& error) {
+    if (!CompileMeshProgram("lit", error)) return false;
     sprite.id = Link(gl::SpriteShader(), error);
-    background.id = sprite.id ? Link(gl::BackgroundShader(), error) : 0;
-    if (!sprite.id || !background.id) {
-        error = "sprite or background shader: " + error;
+    if (!sprite.id) {
+        error = "sprite shader: " + error;
         return false;
     }
     UseProgram(sprite.id);
     sprite.Set("uMainTex", static_cast<int>(kMainUnit));
     return true;
+}
+
+Program& Renderer::Impl::ProgramFor(const std::string& shader) {
+    if (auto it = shaderPrograms.find(shader); it != shaderPrograms.end()) return *it->second;
+    Program& lit = meshPrograms.at("lit");
+    shaderPrograms[shader] = &lit;  // unknown names, and one that fails, draw as lit
+    const bool known = std::any_of(std::begin(kMeshShaders), std::end(kMeshShaders), [&](const char* n) { return shader == n; });
+    std::string error;
+    if (known && !CompileMeshProgram(shader, error)) LogError(error + "; drawn as lit");
+    return *shaderPrograms[shader];
+}
+
+Program& Renderer::Impl::Background() {
+    if (!backgroundTried) {
+        backgroundTried = true;
+        std::string error;
+        background.id = Link(gl::BackgroundShader(), error);
+        if (!background.id) LogError("background shader: " + error);
+    }
+    return background;
 }
 
 Renderer::Impl::~Impl() {
@@ -346,8 +379,7 @@ void Renderer::Impl::UploadDynamic(const std::vector<DrawVertex>& scene, const s
 
 void Renderer::Impl::DrawMesh(const DrawItem& item, const FrameView& view, Program*& current) {
     const Material& m = *item.material;
-    auto found = meshPrograms.find(m.shader);
-    Program& program = found != meshPrograms.end() ? found->second : meshPrograms["lit"];
+    Program& program = ProgramFor(m.shader);
     if (current != &program) {
         current = &program;
         UseProgram(program.id);
@@ -464,7 +496,7 @@ void Renderer::Submit(const DrawList& list) {
     CullFace(GL_BACK);
     Disable(GL_BLEND);
 
-    if (list.hasCamera && view.gradient) {
+    if (list.hasCamera && view.gradient && r.Background().id) {
         Disable(GL_DEPTH_TEST);
         Disable(GL_CULL_FACE);
         UseProgram(r.background.id);

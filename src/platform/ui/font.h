@@ -1,7 +1,8 @@
 #pragma once
 // A TrueType font (DejaVu Sans, regular or bold) rasterised with stb_truetype into glyph atlas
 // pages: alpha textures filled on demand, one glyph per code point and pixel size, never moved,
-// so vertices already submitted keep valid texture coordinates.
+// so vertices already submitted keep valid texture coordinates. Pages start at 256 pixels and
+// each new one is twice the last, up to 1024.
 #include <cstdint>
 #include <memory>
 #include <string>
