@@ -12,6 +12,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/gl/gl_api.h"
+#include "platform/render/gl/program_cache.h"
 #include "platform/render/gl/shaders.h"
 #include "platform/render/lighting.h"
 #include "platform/render/material.h"
@@ -24,49 +25,6 @@ namespace eng {
 using namespace gl;
 
 namespace {
-
-GLuint Compile(GLenum kind, const std::string& source, std::string& error) {
-    const GLuint shader = CreateShader(kind);
-    const char* text = source.c_str();
-    ShaderSource(shader, 1, &text, nullptr);
-    CompileShader(shader);
-    GLint ok = 0;
-    GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        GetShaderInfoLog(shader, sizeof log, nullptr, log);
-        error = log;
-        DeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
-GLuint Link(const gl::ShaderCode& source, std::string& error) {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, source.vertex, error);
-    if (!vs) return 0;
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, source.fragment, error);
-    if (!fs) {
-        DeleteShader(vs);
-        return 0;
-    }
-    const GLuint program = CreateProgram();
-    AttachShader(program, vs);
-    AttachShader(program, fs);
-    LinkProgram(program);
-    DeleteShader(vs);
-    DeleteShader(fs);
-    GLint ok = 0;
-    GetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        GetProgramInfoLog(program, sizeof log, nullptr, log);
-        error = log;
-        DeleteProgram(program);
-        return 0;
-    }
-    return program;
-}
 
 // A linked program and the locations of the uniforms we set.
 struct Program {
@@ -88,7 +46,11 @@ struct Program {
 struct GpuMesh {
     uint32_t generation = 0;
     UploadedMesh uploaded;
-    GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
+    GLuint vao = 0, indexBuffer = 0;
+    // A buffer per attribute, each bound at offset 0: a changed range is one piece of one buffer,
+    // and every mesh binds alike, so the driver makes one vertex program variant for all of them
+    // (offsets that depend on a mesh's size made one for each).
+    GLuint vertexBuffers[kVertexAttributeCount] = {};
     GLsizei indexCount = 0;
 };
 
@@ -120,6 +82,7 @@ constexpr const char* kMeshShaders[] = {"lit", "unlit", "transparent", "mask", "
 
 struct Renderer::Impl {
     RendererOptions options;
+    gl::ProgramCache programCache;
     std::map<std::string, Program> meshPrograms;              // compiled so far
     std::unordered_map<std::string, Program*> shaderPrograms;  // a material's shader name to what draws it
     Program sprite, background;
@@ -129,8 +92,13 @@ struct Renderer::Impl {
     std::unordered_map<uint32_t, GpuMesh> meshes;        // by mesh slot
     std::unordered_map<uint32_t, GpuTexture> textures;  // by texture slot
     Texture white{1, 1, Color(1, 1, 1, 1)}, black{1, 1, Color(0, 0, 0, 1)};
-    GLuint frameFbo = 0, frameColor = 0, frameDepth = 0, resolveFbo = 0, resolveColor = 0;
+    GLuint frameFbo = 0, frameColor = 0, frameDepth = 0;
     int frameWidth = 0, frameHeight = 0;
+    // A single-sample copy of the frame, made only to read it back (screenshots) or to show it at
+    // another size: a window of the frame's size gets the frame resolved straight into it.
+    GLuint resolveFbo = 0, resolveColor = 0;
+    int resolveWidth = 0, resolveHeight = 0;
+    enum class DirectPresent { Untried, Works, Fails } directPresent = DirectPresent::Untried;
     DrawListBuilder builder;
     DrawList list;
     std::vector<DrawVertex> overlayVertices;
@@ -145,6 +113,7 @@ struct Renderer::Impl {
     Program& ProgramFor(const std::string& shader);
     Program& Background();
     void EnsureTarget(int width, int height);
+    GLuint ResolvedFrame();
     GLuint TextureId(const Texture* texture, const Texture& fallback);
     const GpuMesh& MeshBuffers(const Mesh& mesh);
     void UploadDynamic(const std::vector<DrawVertex>& scene, const std::vector<DrawVertex>& overlayPart);
@@ -155,7 +124,7 @@ struct Renderer::Impl {
 
 bool Renderer::Impl::CompileMeshProgram(const std::string& name, std::string& error) {
     Program p;
-    p.id = Link(gl::MeshShader(name), error);
+    p.id = programCache.Link(gl::MeshShader(name), error);
     if (!p.id) {
         error = "shader " + name + ": " + error;
         return false;
@@ -172,7 +141,7 @@ bool Renderer::Impl::CompileMeshProgram(const std::string& name, std::string& er
 // also stands in for any other shader, and the sprite program, which draws the overlay.
 bool Renderer::Impl::CompilePrograms(std::string& error) {
     if (!CompileMeshProgram("lit", error)) return false;
-    sprite.id = Link(gl::SpriteShader(), error);
+    sprite.id = programCache.Link(gl::SpriteShader(), error);
     if (!sprite.id) {
         error = "sprite shader: " + error;
         return false;
@@ -196,7 +165,7 @@ Program& Renderer::Impl::Background() {
     if (!backgroundTried) {
         backgroundTried = true;
         std::string error;
-        background.id = Link(gl::BackgroundShader(), error);
+        background.id = programCache.Link(gl::BackgroundShader(), error);
         if (!background.id) LogError("background shader: " + error);
     }
     return background;
@@ -205,7 +174,7 @@ Program& Renderer::Impl::Background() {
 Renderer::Impl::~Impl() {
     for (auto& [slot, m] : meshes) {
         DeleteVertexArrays(1, &m.vao);
-        DeleteBuffers(1, &m.vertexBuffer);
+        DeleteBuffers(kVertexAttributeCount, m.vertexBuffers);
         DeleteBuffers(1, &m.indexBuffer);
     }
     for (auto& [slot, t] : textures) DeleteTextures(1, &t.id);
@@ -228,23 +197,38 @@ void Renderer::Impl::EnsureTarget(int width, int height) {
     frameHeight = height;
     if (!frameFbo) {
         GenFramebuffers(1, &frameFbo);
-        GenFramebuffers(1, &resolveFbo);
         GenRenderbuffers(1, &frameColor);
         GenRenderbuffers(1, &frameDepth);
-        GenRenderbuffers(1, &resolveColor);
     }
     BindRenderbuffer(GL_RENDERBUFFER, frameColor);
     RenderbufferStorageMultisample(GL_RENDERBUFFER, options.samples, GL_RGBA8, width, height);
     BindRenderbuffer(GL_RENDERBUFFER, frameDepth);
     RenderbufferStorageMultisample(GL_RENDERBUFFER, options.samples, GL_DEPTH_COMPONENT24, width, height);
-    BindRenderbuffer(GL_RENDERBUFFER, resolveColor);
-    RenderbufferStorageMultisample(GL_RENDERBUFFER, 0, GL_RGBA8, width, height);
     BindFramebuffer(GL_FRAMEBUFFER, frameFbo);
     FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, frameColor);
     FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, frameDepth);
     if (CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) LogError("the frame target is incomplete");
-    BindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
-    FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor);
+}
+
+GLuint Renderer::Impl::ResolvedFrame() {
+    if (options.samples == 0) return frameFbo;  // one sample a pixel: readable as it is
+    if (!resolveFbo) {
+        GenFramebuffers(1, &resolveFbo);
+        GenRenderbuffers(1, &resolveColor);
+    }
+    if (resolveWidth != frameWidth || resolveHeight != frameHeight) {
+        resolveWidth = frameWidth;
+        resolveHeight = frameHeight;
+        BindRenderbuffer(GL_RENDERBUFFER, resolveColor);
+        RenderbufferStorageMultisample(GL_RENDERBUFFER, 0, GL_RGBA8, frameWidth, frameHeight);
+        BindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
+        FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor);
+    }
+    BindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo);
+    BindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo);
+    BlitFramebuffer(0, 0, frameWidth, frameHeight, 0, 0, frameWidth, frameHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    BindFramebuffer(GL_FRAMEBUFFER, 0);
+    return resolveFbo;
 }
 
 GLuint Renderer::Impl::TextureId(const Texture* texture, const Texture& fallback) {
@@ -307,41 +291,36 @@ const GpuMesh& Renderer::Impl::MeshBuffers(const Mesh& mesh) {
     if (plan.kind == MeshUpload::Kind::None) return gpu;
     if (!gpu.vao) {
         GenVertexArrays(1, &gpu.vao);
-        GenBuffers(1, &gpu.vertexBuffer);
+        GenBuffers(kVertexAttributeCount, gpu.vertexBuffers);
         GenBuffers(1, &gpu.indexBuffer);
     }
     const size_t n = mesh.vertices.size();
     BindVertexArray(gpu.vao);
-    BindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
     std::vector<float>& data = meshUploadScratch;
-    data.clear();
-    if (plan.kind == MeshUpload::Kind::Ranges) {
-        for (int a = 0; a < kVertexAttributeCount; ++a) {
-            const auto attribute = static_cast<VertexAttribute>(a);
-            const VertexRange& range = plan.ranges[a];
-            if (range.Empty()) continue;
-            data.clear();
-            PackAttribute(mesh, attribute, range, data);
-            const size_t offset = AttributeOffset(attribute, n) + size_t(AttributeWidth(attribute)) * range.first;
-            BufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset * sizeof(float)),
+    for (int a = 0; a < kVertexAttributeCount; ++a) {
+        const auto attribute = static_cast<VertexAttribute>(a);
+        const bool whole = plan.kind == MeshUpload::Kind::Full;
+        const VertexRange range = whole ? VertexRange{0, static_cast<uint32_t>(n)} : plan.ranges[a];
+        if (range.Empty() && !whole) continue;
+        data.clear();
+        PackAttribute(mesh, attribute, range, data);
+        BindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffers[a]);
+        if (whole) {
+            BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_DYNAMIC_DRAW);
+            EnableVertexAttribArray(static_cast<GLuint>(a));
+            VertexAttribPointer(static_cast<GLuint>(a), AttributeWidth(attribute), GL_FLOAT, GL_FALSE, 0, nullptr);
+        } else {
+            BufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(size_t(AttributeWidth(attribute)) * range.first * sizeof(float)),
                           static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data());
         }
-    } else {
-        for (int a = 0; a < kVertexAttributeCount; ++a)
-            PackAttribute(mesh, static_cast<VertexAttribute>(a), {0, static_cast<uint32_t>(n)}, data);
-        BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_DYNAMIC_DRAW);
+    }
+    if (plan.kind == MeshUpload::Kind::Full) {
         std::vector<uint32_t> indices;
         indices.reserve(mesh.triangles.size());
         for (uint32_t index : mesh.triangles) indices.push_back(index < n ? index : 0);
         BindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
         BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
                    indices.data(), GL_STATIC_DRAW);
-        for (int a = 0; a < kVertexAttributeCount; ++a) {
-            const auto attribute = static_cast<VertexAttribute>(a);
-            EnableVertexAttribArray(static_cast<GLuint>(a));
-            VertexAttribPointer(static_cast<GLuint>(a), AttributeWidth(attribute), GL_FLOAT, GL_FALSE, 0,
-                                reinterpret_cast<const void*>(AttributeOffset(attribute, n) * sizeof(float)));
-        }
         gpu.indexCount = static_cast<GLsizei>(indices.size());
     }
     gpu.uploaded = {true, n, mesh.triangles.size(), mesh.Version()};
@@ -439,7 +418,7 @@ void Renderer::Impl::Sweep() {
             continue;
         }
         DeleteVertexArrays(1, &it->second.vao);
-        DeleteBuffers(1, &it->second.vertexBuffer);
+        DeleteBuffers(kVertexAttributeCount, it->second.vertexBuffers);
         DeleteBuffers(1, &it->second.indexBuffer);
         it = meshes.erase(it);
     }
@@ -496,16 +475,6 @@ void Renderer::Submit(const DrawList& list) {
     CullFace(GL_BACK);
     Disable(GL_BLEND);
 
-    if (list.hasCamera && view.gradient && r.Background().id) {
-        Disable(GL_DEPTH_TEST);
-        Disable(GL_CULL_FACE);
-        UseProgram(r.background.id);
-        r.background.Set("uBottom", view.backgroundBottom);
-        r.background.Set("uTop", view.backgroundTop);
-        BindVertexArray(r.emptyVao);
-        DrawArrays(GL_TRIANGLES, 0, 3);
-    }
-
     // The overlay goes into the same buffer after the scene's blended geometry.
     r.overlayVertices.clear();
     for (const OverlayBatch& batch : list.overlay.Batches())
@@ -516,6 +485,19 @@ void Renderer::Submit(const DrawList& list) {
     Enable(GL_DEPTH_TEST);
     DepthFunc(GL_LEQUAL);
     for (const DrawItem& item : list.opaque) r.DrawMesh(item, view, current);
+
+    // The gradient lies on the far plane, drawn after the opaque meshes: only the samples they
+    // left uncovered are shaded, where drawing it first would shade the whole screen.
+    if (list.hasCamera && view.gradient && r.Background().id) {
+        DepthMask(GL_FALSE);
+        Disable(GL_CULL_FACE);
+        UseProgram(r.background.id);
+        current = &r.background;
+        r.background.Set("uBottom", view.backgroundBottom);
+        r.background.Set("uTop", view.backgroundTop);
+        BindVertexArray(r.emptyVao);
+        DrawArrays(GL_TRIANGLES, 0, 3);
+    }
 
     Enable(GL_BLEND);
     BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -550,9 +532,6 @@ void Renderer::Submit(const DrawList& list) {
     }
     DepthMask(GL_TRUE);
 
-    BindFramebuffer(GL_READ_FRAMEBUFFER, r.frameFbo);
-    BindFramebuffer(GL_DRAW_FRAMEBUFFER, r.resolveFbo);
-    BlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     BindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -562,7 +541,7 @@ void Renderer::ReadPixels(std::vector<Rgba8>& pixels, int& width, int& height) {
     height = r.frameHeight;
     pixels.resize(static_cast<size_t>(width) * height);
     if (pixels.empty()) return;
-    BindFramebuffer(GL_READ_FRAMEBUFFER, r.resolveFbo);
+    BindFramebuffer(GL_READ_FRAMEBUFFER, r.ResolvedFrame());
     PixelStorei(GL_PACK_ALIGNMENT, 1);
     gl::ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
@@ -570,7 +549,21 @@ void Renderer::ReadPixels(std::vector<Rgba8>& pixels, int& width, int& height) {
 
 void Renderer::PresentTo(int width, int height) {
     Impl& r = *impl_;
-    BindFramebuffer(GL_READ_FRAMEBUFFER, r.resolveFbo);
+    using Direct = Impl::DirectPresent;
+    if (width == r.frameWidth && height == r.frameHeight && r.directPresent != Direct::Fails) {
+        // One blit resolves the samples into the window. A driver whose window buffer differs in
+        // format from the frame refuses it (asked once), and then the frame goes through the copy.
+        const bool trying = r.directPresent == Direct::Untried;
+        if (trying) ClearErrors();
+        BindFramebuffer(GL_READ_FRAMEBUFFER, r.frameFbo);
+        BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        BlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        BindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (trying) r.directPresent = GetError() == GL_NO_ERROR ? Direct::Works : Direct::Fails;
+        if (r.directPresent == Direct::Works) return;
+    }
+    const GLuint resolved = r.ResolvedFrame();
+    BindFramebuffer(GL_READ_FRAMEBUFFER, resolved);
     BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     BlitFramebuffer(0, 0, r.frameWidth, r.frameHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     BindFramebuffer(GL_FRAMEBUFFER, 0);

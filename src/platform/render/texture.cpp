@@ -140,6 +140,12 @@ void Texture::Touch(int x, int y, int w, int h) { dirty_.Add({x, y, w, h}); }
 
 void Texture::SetPixel(int x, int y, const Color& c) { SetPixel8(x, y, ToRgba8(c)); }
 
+Rgba8* Texture::EditPixels(const PixelRect& region) {
+    MakePixels();
+    Touch(region.x, region.y, region.width, region.height);
+    return pixels_.data();
+}
+
 void Texture::SetPixel8(int x, int y, Rgba8 c) {
     At(x, y) = c;
     Touch(Wrap(x, width_), Wrap(y, height_), 1, 1);

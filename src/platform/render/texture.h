@@ -73,6 +73,9 @@ public:
         MakePixels();
         return pixels_;
     }
+    // All pixels, row by row from the bottom, to change in place inside `region` (which must lie
+    // within the texture), marked changed at once: for code that writes many pixels.
+    Rgba8* EditPixels(const PixelRect& region);
     void SetPixels8(std::vector<Rgba8> pixels);
     // Bilinear sample at texture coordinate uv (repeat wrap).
     Color Sample(const Vec2& uv) const;

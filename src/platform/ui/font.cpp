@@ -18,7 +18,7 @@ constexpr int kPadding = 1;  // empty pixels around each glyph, so linear filter
 }  // namespace
 
 struct Font::Impl {
-    std::vector<unsigned char> data;
+    std::string data;  // the font file, which stb_truetype reads from
     stbtt_fontinfo info{};
     int ascent = 0, descent = 0, lineGap = 0;
     float ScaleFor(float size) const { return stbtt_ScaleForMappingEmToPixels(&info, size); }
@@ -31,9 +31,8 @@ Font* Font::Get(bool bold) {
     if (!tried[i]) {
         tried[i] = true;
         const char* file = bold ? kBoldFile : kRegularFile;
-        const auto text = files::ReadAll(file);
-        if (text) {
-            faces[i] = std::make_unique<Font>(std::vector<unsigned char>(text->begin(), text->end()));
+        if (auto text = files::ReadAll(file)) {
+            faces[i] = std::make_unique<Font>(std::move(*text));
             if (!faces[i]->Valid()) faces[i].reset();
         }
         if (!faces[i]) LogWarning(std::string("cannot load the font ") + file + " (package fonts-dejavu-core); text stays blank");
@@ -41,9 +40,9 @@ Font* Font::Get(bool bold) {
     return faces[i].get();
 }
 
-Font::Font(std::vector<unsigned char> data) : impl_(std::make_unique<Impl>()) {
+Font::Font(std::string data) : impl_(std::make_unique<Impl>()) {
     impl_->data = std::move(data);
-    const unsigned char* bytes = impl_->data.data();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(impl_->data.data());
     const int offset = impl_->data.empty() ? -1 : stbtt_GetFontOffsetForIndex(bytes, 0);
     valid_ = offset >= 0 && stbtt_InitFont(&impl_->info, bytes, offset) != 0;
     if (valid_) stbtt_GetFontVMetrics(&impl_->info, &impl_->ascent, &impl_->descent, &impl_->lineGap);

@@ -30,7 +30,7 @@ public:
     // The shared regular or bold face; null (with a warning, once) when its file is missing.
     static Font* Get(bool bold);
 
-    explicit Font(std::vector<unsigned char> data);
+    explicit Font(std::string data);  // the font file's bytes
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;

@@ -44,9 +44,20 @@ namespace eng::gl {
     X(PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC, RenderbufferStorageMultisample)                      \
     X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)
 
+// Entry points a 3.3 context may lack (program binaries, core from 4.1): null when missing, and
+// only used once the driver says it has them.
+#define ENG_GL_OPTIONAL_FUNCTIONS(X)                                                                \
+    X(PFNGLGETPROGRAMBINARYPROC, GetProgramBinary) X(PFNGLPROGRAMBINARYPROC, ProgramBinary)         \
+    X(PFNGLPROGRAMPARAMETERIPROC, ProgramParameteri)
+
 #define ENG_GL_DECLARE(type, name) extern type name;
 ENG_GL_FUNCTIONS(ENG_GL_DECLARE)
+ENG_GL_OPTIONAL_FUNCTIONS(ENG_GL_DECLARE)
 #undef ENG_GL_DECLARE
+
+// Drops the errors GL has recorded (a refused query leaves one), so that the next check sees only
+// what follows.
+void ClearErrors();
 
 // Loads every entry point through `getProc` (SDL_GL_GetProcAddress). False names the first missing.
 using GetProcFn = void* (*)(const char*);
