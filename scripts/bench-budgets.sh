@@ -2,8 +2,8 @@
 # The budgets that take the whole program to measure (`make bench-budgets`):
 #  - the frame work: in --stats of the whole progression on one core, every step's p99 at most 1 ms;
 #  - the start in a window: `cobbler --frames 1` (first frame drawn, then quit) under Xvfb beside a
-#    bare SDL2 + OpenGL window that swaps once (build/bare_window): at most twice its wall time
-#    (hyperfine, medians) and at most 45 MiB more peak memory (GNU time's maximum resident set).
+#    bare SDL2 + OpenGL window that swaps once (build/bare_window): at most twice its wall time and
+#    at most 45 MiB more peak memory (medians of runs taken in turn; hyperfine's figures beside).
 # Usage: scripts/bench-budgets.sh [BUILD_DIR]; RUNS (start-up runs, 30), DAYS (8), CORE (3).
 # Exits 1 when a budget is exceeded.
 set -euo pipefail
@@ -47,26 +47,34 @@ export DISPLAY=":$(cat "$work/display")"
 mkdir -p "$work/data"
 game="$BUILD/cobbler --frames 1 --data-dir $work/data"
 bare="$BUILD/bare_window"
-hyperfine -N --warmup 3 --runs "$RUNS" --export-json "$work/start.json" "$bare" "$game"
+hyperfine -N --warmup 3 --runs "$RUNS" "$bare" "$game"
 
-peak_kib() {  # the median of the maximum resident set over a few runs
-  for _ in $(seq 9); do /usr/bin/time -f '%M' $1 2>&1 >/dev/null | tail -1; done | sort -n | sed -n 5p
-}
-bare_kib=$(peak_kib "$bare")
-game_kib=$(peak_kib "$game")
-
-python3 - "$work/start.json" "$bare_kib" "$game_kib" "$START_RATIO" "$EXTRA_MIB" <<'EOF' || over=1
-import json, sys
-runs = json.load(open(sys.argv[1]))["results"]
-bare, game = (r["median"] for r in runs)
-bare_mib, game_mib = int(sys.argv[2]) / 1024, int(sys.argv[3]) / 1024
+# The budget is judged on runs taken in turn, one of each, so that a busy machine weighs on both
+# alike; a run's peak memory is its maximum resident set (GNU time's %M).
+python3 - "$RUNS" "$START_RATIO" "$EXTRA_MIB" "$bare" "$game" <<'PY' || over=1
+import os, statistics, subprocess, sys, time
+runs, ratio_budget, extra_budget = int(sys.argv[1]), float(sys.argv[2]), float(sys.argv[3])
+commands = [c.split() for c in sys.argv[4:6]]
+wall, peak = [[], []], [[], []]
+for run in range(runs + 3):  # three rounds to warm the caches first
+    for i, command in enumerate(commands):
+        start = time.perf_counter()
+        child = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        _, status, usage = os.wait4(child.pid, 0)
+        if status != 0:
+            sys.exit(f"{' '.join(command)} failed")
+        if run >= 3:
+            wall[i].append(time.perf_counter() - start)
+            peak[i].append(usage.ru_maxrss / 1024)
+bare, game = (statistics.median(w) for w in wall)
+bare_mib, game_mib = (statistics.median(p) for p in peak)
 ratio, extra = game / bare, game_mib - bare_mib
-print(f"start: cobbler {game * 1000:.0f} ms, bare window {bare * 1000:.0f} ms (medians): "
-      f"{ratio:.2f} times (budget {sys.argv[4]})")
-print(f"peak memory: cobbler {game_mib:.1f} MiB, bare window {bare_mib:.1f} MiB: "
-      f"{extra:.1f} MiB more (budget {sys.argv[5]})")
-ok = ratio <= float(sys.argv[4]) and extra <= float(sys.argv[5])
+print(f"start, {runs} runs in turn: cobbler {game * 1000:.0f} ms, bare window {bare * 1000:.0f} ms (medians): "
+      f"{ratio:.2f} times (budget {ratio_budget:g})")
+print(f"peak memory: cobbler {game_mib:.1f} MiB, bare window {bare_mib:.1f} MiB: {extra:.1f} MiB more "
+      f"(budget {extra_budget:g})")
+ok = ratio <= ratio_budget and extra <= extra_budget
 print("within budget" if ok else "over budget")
 sys.exit(0 if ok else 1)
-EOF
+PY
 exit "$over"
