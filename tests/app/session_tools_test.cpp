@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <gmock/gmock.h>
 
+#include <map>
 #include <regex>
 
 #include "core/level_data.h"

@@ -18,7 +18,8 @@ struct RendererOptions {
 
 class Renderer : public FrameSystem {
 public:
-    // Compiles the shaders; null with `error` set when that fails.
+    // Compiles (or loads the kept binaries of) what every frame needs, "lit" and the sprite program;
+    // other shaders compile at their first draw. Null with `error` set when that fails.
     static std::unique_ptr<Renderer> Create(const RendererOptions& options, std::string& error);
     ~Renderer() override;
 

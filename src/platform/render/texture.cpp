@@ -103,11 +103,8 @@ void Texture::RunDraw() {
     const std::function<void(Texture&)> draw = std::move(draw_);
     draw_ = nullptr;
     pixels_.assign(static_cast<size_t>(width_) * height_, background_);
-    const std::vector<PixelRect> changedBefore = dirty_.Rects();
     draw(*this);
-    // What it paints is the content FillLater applied; only changes made before it stay pending.
-    dirty_.Clear();
-    for (const PixelRect& r : changedBefore) dirty_.Add(r);
+    dirty_.Clear();  // what it paints is the content FillLater applied already
 }
 
 static int Wrap(int v, int n) {
