@@ -91,7 +91,9 @@ struct Renderer::Impl {
     size_t dynamicCapacity = 0;
     std::unordered_map<uint32_t, GpuMesh> meshes;        // by mesh slot
     std::unordered_map<uint32_t, GpuTexture> textures;  // by texture slot
-    Texture white{1, 1, Color(1, 1, 1, 1)}, black{1, 1, Color(0, 0, 0, 1)};
+    // Stand-ins for a material's missing textures: 2 x 2 with a mipmap like the textures they stand
+    // beside, so that the driver's shader variants (keyed on how each texture samples) are shared.
+    Texture white{2, 2, Color(1, 1, 1, 1)}, black{2, 2, Color(0, 0, 0, 1)};
     GLuint frameFbo = 0, frameColor = 0, frameDepth = 0;
     int frameWidth = 0, frameHeight = 0;
     // A single-sample copy of the frame, made only to read it back (screenshots) or to show it at
