@@ -108,6 +108,16 @@ struct Renderer::Impl {
     std::vector<float> meshUploadScratch;
     int64_t frames = 0;
     double submitSeconds = 0;
+    // The last frame's end. A frame goes on being drawn after Submit returns; without waiting for
+    // it, a frame that nobody reads back or shows would let the next ones pile up in the driver
+    // (memory without bound, headless). So at most one frame is in flight while the next is built.
+    GLsync frameDone = nullptr;
+    void WaitForLastFrame() {
+        if (!frameDone) return;
+        ClientWaitSync(frameDone, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(10) * 1000 * 1000 * 1000);
+        DeleteSync(frameDone);
+        frameDone = nullptr;
+    }
 
     ~Impl();
     bool CompilePrograms(std::string& error);
@@ -174,6 +184,7 @@ Program& Renderer::Impl::Background() {
 }
 
 Renderer::Impl::~Impl() {
+    if (frameDone) DeleteSync(frameDone);
     for (auto& [slot, m] : meshes) {
         DeleteVertexArrays(1, &m.vao);
         DeleteBuffers(kVertexAttributeCount, m.vertexBuffers);
@@ -464,6 +475,7 @@ void Renderer::OnSceneUnload() { impl_->list.Clear(); }
 
 void Renderer::Submit(const DrawList& list) {
     Impl& r = *impl_;
+    r.WaitForLastFrame();
     const int width = screen::Width(), height = screen::Height();
     r.EnsureTarget(width, height);
     BindFramebuffer(GL_FRAMEBUFFER, r.frameFbo);
@@ -533,8 +545,8 @@ void Renderer::Submit(const DrawList& list) {
         first += static_cast<uint32_t>(batch.vertices.size());
     }
     DepthMask(GL_TRUE);
-
     BindFramebuffer(GL_FRAMEBUFFER, 0);
+    r.frameDone = FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 void Renderer::ReadPixels(std::vector<Rgba8>& pixels, int& width, int& height) {
