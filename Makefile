@@ -16,7 +16,7 @@ FUZZ_TEST_SECONDS ?= 3
 # `make killtest KILLS=1000`: the crash-consistency test at length (`make test` runs a short one).
 KILLS ?= 1000
 
-.PHONY: run test test-plain test-asan test-fuzz bench deps configure build configure-asan build-asan clean fuzz-build fuzz killtest
+.PHONY: run test test-plain test-asan test-fuzz bench bench-budgets deps configure build configure-asan build-asan clean fuzz-build fuzz killtest
 
 deps:
 	@bash scripts/install-deps.sh
@@ -68,6 +68,10 @@ test-asan: build-asan
 
 bench: build
 	@$(BUILD_DIR)/cobbler_bench --benchmark_min_time=0.2 $(ARGS)
+
+# The frame-work and start-up budgets, measured on the whole program (installs Xvfb and hyperfine).
+bench-budgets: build
+	@bash scripts/bench-budgets.sh $(BUILD_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR) $(BUILD_DIR).configure.log $(ASAN_DIR) $(ASAN_DIR).configure.log \

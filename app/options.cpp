@@ -65,6 +65,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--scene", o.scene, "Scene to start (a name under assets/Scenes)")->capture_default_str();
     cli.add_option("--assets", o.assetsDir, "Assets folder (holds Resources/ and Scenes/)");
     cli.add_option("--script", o.script, "Scripted pointer input (JSON list of events)")->check(CLI::ExistingFile);
+    cli.add_option("--record", o.record,
+                   "Write the session's pointer input to FILE at exit, as a --script by frame (the window then runs "
+                   "at the fixed --dt, so that a headless replay with the same seed, save and --size is exact)");
     cli.add_option("--dump-state", o.dumpState, "Write the scene tree as JSON at exit");
     std::vector<std::string> dumps;
     cli.add_option("--dump-state-at", dumps, "T:FILE, write the scene tree with every field as JSON at second T (repeatable)");
@@ -75,7 +78,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     std::vector<std::string> shots;
     cli.add_option("--screenshot-at", shots, "T:FILE, write a PNG of the frame at second T (repeatable)");
     std::string size;
-    cli.add_option("--size", size, "Window size WxH (default 540x960)");
+    cli.add_option("--size", size, "Window size WxH (default 540x960); headless, the screen size (default 1080x1920)");
     cli.add_flag("--fullscreen", o.fullscreen, "Open the window full screen");
     cli.add_option("--msaa", o.msaa, "Samples per pixel of the drawn frame: 0, 2 or 4")
         ->check(CLI::IsMember({0, 2, 4}))
@@ -92,6 +95,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
                                 "With --autoplay: write PNGs of each day's start page, the middle and end of every step "
                                 "and the win page into DIR, and a contact sheet of them all");
     cli.add_flag("--dev", o.dev, "Show developer aids");
+    cli.add_flag("--stats", o.stats,
+                 "At exit, per step kind (and page): frames, p50 / p99 / max ms of the game's own frame work "
+                 "(simulation and draw-list building, not the GL driver), and the peak memory");
 
     try {
         cli.parse(argc, argv);
@@ -100,6 +106,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
         if (tour->count() > 0 && (!o.autoplay || o.tourDir.empty()))
             throw CLI::ValidationError("--tour", "expected a folder, with --autoplay");
         if (!size.empty()) {
+            o.sizeGiven = true;
             if (!ParseSize(size, o.width, o.height))
                 throw CLI::ValidationError("--size", "expected WxH from " + std::to_string(kMinWindowSide) + " to " +
                                                          std::to_string(kMaxWindowSide) + ", got " + size);
@@ -117,7 +124,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
             if (!std::isfinite(shot.time)) throw CLI::ValidationError("--screenshot-at", "the time is not a number");
         // Names of folders and files: given, they must not be empty (an empty one would quietly
         // mean the default or nothing at all).
-        for (const char* name : {"--data-dir", "--scene", "--assets", "--script", "--dump-state", "--log"})
+        for (const char* name : {"--data-dir", "--scene", "--assets", "--script", "--record", "--dump-state", "--log"})
             if (const CLI::Option* option = cli.get_option(name); option->count() > 0 && option->as<std::string>().empty())
                 throw CLI::ValidationError(name, "is empty");
     } catch (const CLI::ParseError& e) {

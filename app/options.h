@@ -7,6 +7,9 @@
 
 namespace app {
 
+// The game's name, as its window and the social SDK's sign-in show it.
+inline constexpr const char* kGameName = "Cobbler";
+
 // A file to write at second `time` of game time (a screenshot, a state dump).
 struct TimedFile {
     double time = 0;
@@ -23,6 +26,7 @@ struct Options {
     std::string scene = "Game";
     std::string assetsDir;
     std::string script;
+    std::string record;  // writes the session's pointer input here at exit, as a script
     std::string dumpState;
     std::vector<TimedFile> dumps;
     std::string logFile;
@@ -32,6 +36,7 @@ struct Options {
     bool render = false;
     std::vector<TimedFile> screenshots;
     int width = 540, height = 960;
+    bool sizeGiven = false;  // headless then uses it too, in place of 1080 x 1920
     bool fullscreen = false;
     int msaa = 4;  // samples per pixel: 0, 2 or 4
 
@@ -44,6 +49,7 @@ struct Options {
     int days = 1;
     std::string tourDir;  // with autoplay: pictures of every page and step
     bool dev = false;
+    bool stats = false;  // frame work per step kind and peak memory at exit
 };
 
 // Parses the command line. Returns an exit code to stop with (help shown, bad option), or

@@ -7,6 +7,7 @@
 #include "platform/core/log.h"
 #include "platform/core/screen.h"
 #include "platform/render/display.h"
+#include "platform/render/draw_list.h"
 #include "platform/render/renderer.h"
 #include "platform/render/screenshot.h"
 #include "timed_files.h"
@@ -63,6 +64,8 @@ public:
         return width > 0 && height > 0;
     }
 
+    double DriverSeconds() const override { return renderer_->LastSubmitSeconds(); }
+
 private:
     void UpdateScreenSize() {
         int w = 0, h = 0;
@@ -88,6 +91,15 @@ private:
     uint64_t lastCounter_ = 0;
 };
 
+// Headless without drawing, for --stats: the draw list is built each frame as if it were drawn.
+class ListOnlyPresenter : public Presenter {
+public:
+    ListOnlyPresenter() { eng::Engine::Get().AddSystem(eng::FramePhase::Render, &lists_); }
+    ~ListOnlyPresenter() override { eng::Engine::Get().RemoveSystem(&lists_); }
+
+private:
+    eng::DrawListSystem lists_;
+};
 
 // A window, headless rendering, screenshots or a tour draw frames.
 bool Draws(const Options& options) {
@@ -96,12 +108,20 @@ bool Draws(const Options& options) {
 }  // namespace
 
 std::unique_ptr<Presenter> CreatePresenter(const Options& options, std::string& error) {
-    if (!Draws(options)) return std::make_unique<Presenter>();  // no GL at all
+    const bool headlessDefaultSize = options.headless && !options.sizeGiven;
+    const int width = headlessDefaultSize ? kHeadlessWidth : options.width;
+    const int height = headlessDefaultSize ? kHeadlessHeight : options.height;
+    if (!Draws(options)) {  // no GL at all
+        eng::screen::SetSize(width, height);
+        if (options.stats) return std::make_unique<ListOnlyPresenter>();
+        return std::make_unique<Presenter>();
+    }
 
     eng::DisplayOptions display;
     display.offscreen = options.headless;
-    display.width = options.headless ? kHeadlessWidth : options.width;
-    display.height = options.headless ? kHeadlessHeight : options.height;
+    display.title = kGameName;
+    display.width = width;
+    display.height = height;
     display.fullscreen = options.fullscreen;
     auto opened = eng::Display::Open(display, error);
     if (!opened) return nullptr;

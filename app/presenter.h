@@ -20,9 +20,12 @@ public:
     virtual bool EndFrame(double time) { return true; }
     // The frame drawn last, rows from the bottom; false when nothing is drawn.
     virtual bool ReadFrame(std::vector<eng::Rgba8>& pixels, int& width, int& height) { return false; }
+    // Seconds of the last frame that went to the GL driver rather than the game's own work.
+    virtual double DriverSeconds() const { return 0; }
 };
 
-// A window, or headless drawing with --render, or nothing. Null with `error` set on failure.
+// A window, or headless drawing with --render, or nothing (which still builds the draw list for
+// --stats). Null with `error` set on failure.
 std::unique_ptr<Presenter> CreatePresenter(const Options& options, std::string& error);
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #include "runner.h"
 
+#include <chrono>
 #include <fstream>
 #include <iostream>
 
@@ -7,6 +8,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/files.h"
 #include "platform/core/log.h"
+#include "platform/core/screen.h"
 #include "core/my_data.h"
 #include "platform/services/haptics.h"
 #include "platform/services/social.h"
@@ -14,6 +16,7 @@
 #include "core/level_data.h"
 #include "core/level_manager.h"
 #include "devaids/developer_mode.h"
+#include "frame_stats.h"
 #include "presenter.h"
 #include "script_input.h"
 #include "timed_files.h"
@@ -37,6 +40,18 @@ bool WriteDump(const std::string& file) {
     eng::LogError("cannot write " + file);
     return false;
 }
+
+bool WriteRecording(const std::string& file, const ScriptRecorder& recorder, int64_t frames) {
+    std::string error;
+    if (!eng::files::WriteAllAtomic(file, recorder.Text(), &error)) {
+        eng::LogError("cannot write the recording " + file + ": " + error);
+        return false;
+    }
+    const int width = eng::screen::Width(), height = eng::screen::Height();
+    eng::Log("record: " + std::to_string(recorder.EventCount()) + " pointer events in " + std::to_string(frames) +
+             " frames to " + file + " (screen " + std::to_string(width) + "x" + std::to_string(height) + ")");
+    return true;
+}
 }  // namespace
 
 int Run(const Options& options) {
@@ -55,6 +70,7 @@ int Run(const Options& options) {
     engine.Rng().Seed(options.seed);
     eng::haptics::SetBackendByName(options.haptics);
     devaids::SetEnabled(options.dev);
+    eng::social::SetAppName(kGameName);
     if (options.sdkOverlay) eng::social::ScheduleOverlay(options.sdkOverlay->first, options.sdkOverlay->second);
 
     if (!options.tourDir.empty() && !eng::files::EnsureFolder(options.tourDir)) {
@@ -67,6 +83,8 @@ int Run(const Options& options) {
     std::unique_ptr<Tour> tour;
     std::unique_ptr<Autoplay> autoplay;
     TimedFiles dumps(options.dumps);
+    FrameStats stats;
+    ScriptRecorder recorder;
     std::string error;
     int exitCode = kExitOk;
     try {
@@ -92,14 +110,22 @@ int Run(const Options& options) {
         }
         engine.LoadSceneNow(options.scene);
 
-        const bool fixedStep = options.headless || options.dtGiven;
+        // A recording is replayed frame by frame at a fixed step, so the window keeps to one too.
+        const bool fixedStep = options.headless || options.dtGiven || !options.record.empty();
         if (options.headless && options.frames < 0 && !options.autoplay)
             eng::LogWarning("headless without --frames runs until interrupted");
         for (int64_t frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
             if (autoplay && autoplay->Done()) break;
             if (!presenter->PollEvents(engine.GetInput())) break;
             const float dt = fixedStep ? static_cast<float>(options.dt) : presenter->FrameTime();
+            const std::string kind = options.stats ? CurrentFrameKind() : std::string();
+            const auto frameStart = std::chrono::steady_clock::now();
             engine.RunFrame(dt);
+            if (options.stats) {
+                const std::chrono::duration<double> took = std::chrono::steady_clock::now() - frameStart;
+                stats.Add(kind, (took.count() - presenter->DriverSeconds()) * 1000.0);
+            }
+            if (!options.record.empty()) recorder.Record(engine.FrameCount() - 1, engine.GetInput().FrameEvents());
             const bool dumped = dumps.WriteDue(engine.Time(), WriteDump);
             if (!presenter->EndFrame(engine.Time()) || !dumped) {
                 exitCode = kExitBadInput;
@@ -116,6 +142,7 @@ int Run(const Options& options) {
     }
 
     if (!options.dumpState.empty() && !WriteDump(options.dumpState)) exitCode = kExitBadInput;
+    if (!options.record.empty() && !WriteRecording(options.record, recorder, engine.FrameCount())) exitCode = kExitBadInput;
     if (tour && !tour->Finish()) exitCode = kExitBadInput;
     if (script) engine.RemoveInputSource(script.get());
     if (autoplay) {
@@ -126,6 +153,8 @@ int Run(const Options& options) {
             exitCode = kExitLostDay;
         }
     }
+    if (options.stats)
+        for (const std::string& line : stats.Report(PeakMemoryKilobytes())) eng::Log(line);
     levelManager::PlayOnly(nullptr);
     engine.Shutdown();
     presenter.reset();  // after the scene: the renderer goes with its context

@@ -6,6 +6,12 @@
 
 namespace app {
 
+namespace {
+// The member that names an event's kind.
+constexpr std::pair<const char*, eng::PointerEventKind> kKinds[] = {
+    {"down", eng::PointerEventKind::Down}, {"move", eng::PointerEventKind::Move}, {"up", eng::PointerEventKind::Up}};
+}  // namespace
+
 std::vector<ScriptEvent> ScriptInput::Parse(const eng::Json& doc, const std::string& file) {
     eng::LoadContext ctx(file);
     if (!doc.is_array()) ctx.Fail("a script is a list of events");
@@ -24,8 +30,7 @@ std::vector<ScriptEvent> ScriptInput::Parse(const eng::Json& doc, const std::str
             ev.byFrame = false;
         }
         int kinds = 0;
-        for (auto [name, kind] : {std::pair{"down", eng::PointerEventKind::Down}, std::pair{"move", eng::PointerEventKind::Move},
-                                  std::pair{"up", eng::PointerEventKind::Up}}) {
+        for (auto [name, kind] : kKinds) {
             if (e.contains(name)) {
                 ++kinds;
                 ev.pointer.kind = kind;
@@ -62,6 +67,26 @@ void ScriptInput::Feed(eng::Input& input, int64_t frame, double time) {
         input.QueuePointer(e.pointer);
         ++next_;
     }
+}
+
+void ScriptRecorder::Record(int64_t frame, const std::vector<eng::PointerEvent>& events) {
+    for (const eng::PointerEvent& e : events) events_.push_back({true, frame, 0, e});
+}
+
+std::string ScriptRecorder::Text() const {
+    std::string text = "[";
+    for (size_t i = 0; i < events_.size(); ++i) {
+        const ScriptEvent& e = events_[i];
+        eng::Json event = eng::Json::object();
+        event["frame"] = e.frame;
+        for (auto [name, kind] : kKinds)
+            if (kind == e.pointer.kind) event[name] = true;
+        // Doubles print as the shortest text that reads back to them, so the floats come back exact.
+        event["x"] = static_cast<double>(e.pointer.position.x);
+        event["y"] = static_cast<double>(e.pointer.position.y);
+        text += (i == 0 ? "\n" : ",\n") + event.dump();
+    }
+    return text + "\n]\n";
 }
 
 }  // namespace app

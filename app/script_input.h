@@ -3,6 +3,7 @@
 //   {"frame": 10, "down": true, "x": 540, "y": 960}   or   {"t": 1.5, "move": true, "x": 600, "y": 900}
 // with "down", "move" or "up", in pixels from the bottom-left corner. Every event whose frame or
 // time has come is fed before that frame, so a press and a release inside one frame are both seen.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,19 @@ public:
 private:
     std::vector<ScriptEvent> events_;
     size_t next_ = 0;
+};
+
+// Keeps the pointer events of each frame as a script that plays the session again: by frame, so
+// that a replay with the same seed, save and frame time feeds every event to the same frame.
+class ScriptRecorder {
+public:
+    void Record(int64_t frame, const std::vector<eng::PointerEvent>& events);
+    size_t EventCount() const { return events_.size(); }
+    // The script's text: one event a line, readable by ScriptInput::Parse.
+    std::string Text() const;
+
+private:
+    std::vector<ScriptEvent> events_;
 };
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing cobbler need.
+# Installs the Debian packages that building, running and testing cobbler need; with "bench", also
+# what the budget benchmarks need (scripts/bench-budgets.sh: a virtual X display, hyperfine, GNU time).
 # Only missing packages are installed; sudo is used when not running as root.
 set -euo pipefail
 
@@ -18,6 +19,9 @@ PACKAGES=(
   # library and its software rasteriser (llvmpipe, in the DRI drivers).
   libsdl2-2.0-0 libegl1 libgl1 libegl-mesa0 libgbm1 libgl1-mesa-dri
 )
+if [ "${1:-}" = "bench" ]; then
+  PACKAGES+=(xvfb xauth hyperfine time util-linux)
+fi
 
 missing=()
 for pkg in "${PACKAGES[@]}"; do

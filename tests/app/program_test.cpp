@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <stb/stb_image.h>
 
 #include "program_fixture.h"
 #include "script_input.h"
@@ -71,6 +72,44 @@ TEST_F(Program, RefusesOptionsOutOfTheirRangeNamingThem) {
         EXPECT_NE(RunCobbler(std::string("--frames 1 ") + c.args, &output), 0) << c.args;
         EXPECT_NE(output.find(c.named), std::string::npos) << c.args << "\n" << output;
     }
+}
+
+// Under the social SDK's overlay the frame shows its sign-in panel: the game dimmed around a light
+// card; once the overlay has gone, the game as it was.
+TEST_F(Program, TheSocialOverlayDrawsItsPanelOverTheGame) {
+    WriteAsset("Scenes/Game.json", R"({"type": "Scene", "objects": [{"name": "Camera", "components": [
+        {"type": "Camera", "clearColor": [0.2, 0.6, 0.3, 1], "gradientBackground": false}]},
+        {"name": "SDK", "components": [{"type": "SDKInit"}]}]})");
+    // The game's clock stops at 1 under the overlay and runs on once it goes at 2 real seconds.
+    ASSERT_EQ(RunCobbler("--render --msaa 0 --size 540x960 --frames 160 --sdk-overlay 1:2 --screenshot-at 0.5:" + DataPath("before.png") +
+                         " --screenshot-at 1:" + DataPath("under.png") + " --screenshot-at 1.4:" + DataPath("after.png")),
+              0);
+    struct Picture {
+        int width = 0, height = 0;
+        std::vector<unsigned char> rgba;
+        const unsigned char* At(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
+    };
+    auto load = [&](const char* name) {
+        Picture p;
+        int channels = 0;
+        unsigned char* data = stbi_load(DataPath(name).c_str(), &p.width, &p.height, &channels, 4);
+        if (data) p.rgba.assign(data, data + static_cast<size_t>(p.width) * p.height * 4);
+        stbi_image_free(data);
+        return p;
+    };
+    const Picture before = load("before.png"), under = load("under.png"), after = load("after.png");
+    ASSERT_FALSE(before.rgba.empty() || under.rgba.empty() || after.rgba.empty());
+    ASSERT_EQ(before.width, 540);
+    const int cx = before.width / 2, cy = before.height / 2, corner = 10;  // half the reference size
+    EXPECT_LT(under.At(corner, corner)[1], before.At(corner, corner)[1] * 0.6) << "the game is dimmed";
+    for (int channel = 0; channel < 3; ++channel) EXPECT_GT(under.At(cx, cy + 75)[channel], 225) << "a light card";
+    EXPECT_EQ(std::vector<unsigned char>(after.At(corner, corner), after.At(corner, corner) + 4),
+              std::vector<unsigned char>(before.At(corner, corner), before.At(corner, corner) + 4));
+    // The title's dark letters lie on the card.
+    int dark = 0;
+    for (int x = cx - 150; x < cx + 150; ++x)
+        for (int y = cy + 20; y < cy + 90; ++y) dark += under.At(x, under.height - 1 - y)[0] < 120;
+    EXPECT_GT(dark, 150);
 }
 
 TEST(ScriptInput, FeedsEventsByFrameAndTimeWithSameFramePressAndRelease) {

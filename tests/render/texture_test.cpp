@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 
 #include "platform/render/texture.h"
@@ -78,6 +79,55 @@ TEST(Texture, PixelsOfAnEmptyTextureAndWrongCountsAreErrors) {
     EXPECT_THAT([&] { t.SetPixels8(std::vector<eng::Rgba8>(17)); },
                 ThrowsMessage<std::invalid_argument>(HasSubstr("17 pixels for a 4 x 4 texture")));
     EXPECT_EQ(t.GetPixel8(0, 0), (eng::Rgba8{0, 0, 0, 255}));  // a refused set changes nothing
+}
+
+// A texture made on first use paints once, whichever way its pixels are first reached; what it
+// paints counts as applied already (the upload sends the whole texture anyway), so reading it
+// adds no pending change, and a texture replaced whole never paints at all.
+TEST(Texture, FillLaterPaintsOnceOnFirstUse) {
+    const eng::Rgba8 red{255, 0, 0, 255}, clear{0, 0, 255, 0};
+    struct Case {
+        const char* access;
+        std::function<void(Texture&)> use;
+    };
+    const Case cases[] = {{"GetPixel8", [](Texture& t) { t.GetPixel8(0, 0); }},
+                          {"Pixels8", [](Texture& t) { t.Pixels8(); }},
+                          {"GetPixels", [](Texture& t) { t.GetPixels(); }},
+                          {"Sample", [](Texture& t) { t.Sample({0.5f, 0.5f}); }},
+                          {"SetPixel8", [](Texture& t) { t.SetPixel8(0, 0, {1, 2, 3, 4}); }},
+                          {"a copy", [](Texture& t) { Texture(t).Pixels8(); }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.access);
+        int paints = 0;
+        Texture t;
+        t.FillLater(3, 2, Color(0, 0, 1, 0), [&](Texture& target) {
+            ++paints;
+            target.SetPixel8(1, 1, red);
+        });
+        EXPECT_EQ(t.Width(), 3);
+        EXPECT_EQ(t.PendingRegion(), (eng::PixelRect{0, 0, 3, 2}));
+        t.ClearPendingRegion();
+        EXPECT_EQ(paints, 0);
+        c.use(t);
+        t.Apply();
+        EXPECT_EQ(t.GetPixel8(1, 1), red);
+        EXPECT_EQ(t.GetPixel8(2, 0), clear);
+        const bool copied = std::string(c.access) == "a copy";  // a copy made before the first use paints for itself
+        if (std::string(c.access) == "SetPixel8") {
+            EXPECT_EQ(t.GetPixel8(0, 0), (eng::Rgba8{1, 2, 3, 4}));
+            EXPECT_EQ(t.PendingRegion(), (eng::PixelRect{0, 0, 1, 1}));  // only the change after it
+        } else {
+            EXPECT_TRUE(t.PendingRegion().Empty());
+        }
+        t.GetPixel8(1, 1);
+        EXPECT_EQ(paints, copied ? 2 : 1);
+    }
+    int paints = 0;
+    Texture replaced;
+    replaced.FillLater(2, 1, Color(0, 0, 0, 1), [&](Texture&) { ++paints; });
+    replaced.SetPixels8({red, red});
+    EXPECT_EQ(replaced.GetPixel8(1, 0), red);
+    EXPECT_EQ(paints, 0);
 }
 
 TEST(Texture, SamplesBilinearlyWithRepeatWrap) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/files.h"
+#include "platform/render/texture.h"
 #include "platform/ui/font.h"
 #include "platform/ui/text.h"
 #include "ui_fixture.h"
@@ -114,6 +116,31 @@ TEST_F(TextTest, OutlineDrawsUnderTheLetters) {
     ASSERT_EQ(v.size(), 9u * 2 * 6);  // eight outline copies, then the letters
     EXPECT_EQ(v.front().color, label->outlineColor);
     EXPECT_EQ(v.back().color, label->color);
+}
+
+// Glyph pages start small and each new one doubles (a larger glyph gets a page that holds it);
+// glyphs already placed keep their page and place.
+TEST(FontPages, StartSmallGrowAndNeverMoveAGlyph) {
+    auto bytes = eng::files::ReadAll(eng::Font::kRegularFile);
+    ASSERT_TRUE(bytes) << "fonts-dejavu-core is needed";
+    eng::Font font(std::move(*bytes));
+    ASSERT_TRUE(font.Valid());
+    auto side = [](const eng::Glyph& g) { return g.page ? g.page->Width() : 0; };
+    const eng::Glyph& first = font.GetGlyph('a', 24);
+    const eng::Glyph firstCopy = first;
+    EXPECT_EQ(side(first), 256);
+    EXPECT_EQ(side(font.GetGlyph('W', 400)), 512);  // past 256 across
+    for (uint32_t c = 'A'; c <= 'Z'; ++c) font.GetGlyph(c, 160);  // more than a 512 page holds
+    EXPECT_EQ(font.PageCount(), 3u);
+    EXPECT_EQ(side(font.GetGlyph('Z', 160)), 1024);
+    EXPECT_EQ(font.GetGlyph('W', 1500).page, nullptr);  // larger than the largest page: not drawn
+    EXPECT_EQ(first.page, firstCopy.page);
+    EXPECT_EQ(first.uvMin, firstCopy.uvMin);
+    for (uint32_t c = 'A'; c <= 'Z'; ++c) {
+        const eng::Glyph& g = font.GetGlyph(c, 160);
+        EXPECT_TRUE(g.uvMin.x >= 0 && g.uvMin.y >= 0 && g.uvMax.x <= 1 && g.uvMax.y <= 1) << char(c);
+        EXPECT_NEAR((g.uvMax.x - g.uvMin.x) * static_cast<float>(side(g)), g.size.x, 1e-3f) << char(c);
+    }
 }
 
 TEST(Utf8, DecodesAndReplacesBadBytes) {

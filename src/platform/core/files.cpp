@@ -35,6 +35,20 @@ const std::string& DataFolder() {
     return gFolder;
 }
 void SetDataFolder(std::string folder) { gFolder = std::move(folder); }
+
+namespace {
+std::optional<std::string> gCacheFolder;
+}  // namespace
+
+const std::string& CacheFolder() {
+    if (!gCacheFolder) {
+        if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) gCacheFolder = Join(xdg, gGameName);
+        else if (const char* home = std::getenv("HOME"); home && *home) gCacheFolder = Join(Join(home, ".cache"), gGameName);
+        else gCacheFolder = std::string();
+    }
+    return *gCacheFolder;
+}
+void SetCacheFolder(std::string folder) { gCacheFolder = std::move(folder); }
 void SetGameName(std::string name) { gGameName = std::move(name); }
 
 bool EnsureFolder(const std::string& folder) {

@@ -12,6 +12,11 @@ namespace eng::files {
 const std::string& DataFolder();
 void SetDataFolder(std::string folder);
 void SetGameName(std::string name);
+// Where work worth keeping between runs is kept (the renderer's linked programs):
+// $XDG_CACHE_HOME/<game> or ~/.cache/<game>; empty, keeping nothing, when neither is known.
+// SetCacheFolder overrides it ("" turns caching off).
+const std::string& CacheFolder();
+void SetCacheFolder(std::string folder);
 // The folder is created when missing; false when that fails.
 bool EnsureFolder(const std::string& folder);
 

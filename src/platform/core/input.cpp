@@ -25,12 +25,14 @@ void Input::BeginFrame() {
                 break;
         }
     }
+    frameEvents_.swap(queued_);
     queued_.clear();
     delta_ = position_ - before;
 }
 
 void Input::Reset() {
     queued_.clear();
+    frameEvents_.clear();
     axes_.clear();
     pressed_ = held_ = released_ = false;
     position_ = delta_ = Vec2(0);

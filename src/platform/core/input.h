@@ -29,6 +29,9 @@ public:
     Vec2 PointerDelta() const { return delta_; }
     // "Horizontal" and "Vertical": -1..1 from the arrows and WASD.
     float Axis(std::string_view name) const;
+    // The pointer events this frame's state came from, in the order they were queued (what a
+    // recording of the session keeps).
+    const std::vector<PointerEvent>& FrameEvents() const { return frameEvents_; }
 
     // Sources call these between frames.
     void QueuePointer(const PointerEvent& e) { queued_.push_back(e); }
@@ -38,7 +41,7 @@ public:
     void Reset();
 
 private:
-    std::vector<PointerEvent> queued_;
+    std::vector<PointerEvent> queued_, frameEvents_;
     std::unordered_map<std::string, float> axes_;
     bool pressed_ = false, held_ = false, released_ = false;
     Vec2 position_{0}, delta_{0};

@@ -17,6 +17,7 @@ void DrawList::Clear() {
     opaque.clear();
     transparent.clear();
     dynamicVertices.clear();
+    overlay.Clear();
 }
 
 namespace {
@@ -125,6 +126,7 @@ void DrawListBuilder::SortOpaque(std::vector<DrawItem>& items) {
 
 void DrawListBuilder::Build(const Scene& scene, const Camera* camera, DrawList& out) {
     out.Clear();
+    BuildOverlay(out.overlay);
     if (!camera) return;
     out.hasCamera = true;
     FrameView& view = out.view;
@@ -226,4 +228,5 @@ void DrawListBuilder::Build(const Scene& scene, const Camera* camera, DrawList& 
                      [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
 }
 
+void DrawListSystem::Step(float) { builder_.Build(CurrentScene(), Camera::Main(), list_); }
 }  // namespace eng

@@ -8,8 +8,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/engine.h"
 #include "platform/core/math.h"
 #include "platform/render/mesh.h"
+#include "platform/render/overlay.h"
 
 namespace eng {
 
@@ -50,12 +52,14 @@ struct DrawList {
     std::vector<DrawItem> opaque;
     std::vector<DrawItem> transparent;  // back to front
     std::vector<DrawVertex> dynamicVertices;
+    OverlayList overlay;  // the interface, drawn over everything
     void Clear();
 };
 
 class DrawListBuilder {
 public:
-    // Everything active in `scene` that `camera` sees. Without a camera the list only clears.
+    // Everything active in `scene` that `camera` sees, and the overlay. Without a camera the list
+    // holds only the overlay.
     void Build(const Scene& scene, const Camera* camera, DrawList& out);
 
 private:
@@ -76,6 +80,19 @@ private:
     };
     const Bounds& BoundsOf(const Mesh& mesh);
     std::unordered_map<uint32_t, CachedBounds> bounds_;  // by mesh slot
+};
+
+// The CPU half of drawing on its own: builds the frame's list at the drawing phase and draws
+// nothing, so a run without a GL context does the same frame work as one that draws.
+class DrawListSystem final : public FrameSystem {
+public:
+    void Step(float deltaTime) override;
+    void OnSceneUnload() override { list_.Clear(); }
+    const DrawList& List() const { return list_; }
+
+private:
+    DrawListBuilder builder_;
+    DrawList list_;
 };
 
 }  // namespace eng

@@ -30,13 +30,6 @@ int AttributeWidth(VertexAttribute attribute) {
     return 0;
 }
 
-size_t AttributeOffset(VertexAttribute attribute, size_t vertexCount) {
-    size_t offset = 0;
-    for (int a = 0; a < static_cast<int>(attribute); ++a)
-        offset += static_cast<size_t>(AttributeWidth(static_cast<VertexAttribute>(a))) * vertexCount;
-    return offset;
-}
-
 void PackAttribute(const Mesh& mesh, VertexAttribute attribute, VertexRange range, std::vector<float>& out) {
     out.reserve(out.size() + static_cast<size_t>(AttributeWidth(attribute)) * (range.end - range.first));
     for (uint32_t i = range.first; i < range.end; ++i) {

@@ -2,8 +2,8 @@
 // What a mesh needs sent to the GPU: nothing, everything, or only the vertex ranges changed since
 // the last upload. Kept apart from GL so the rule can be checked without a context.
 //
-// The vertex buffer holds one block per attribute (all positions, then all normals, all uv, all
-// colours), so a changed range of one attribute is one contiguous piece of the buffer.
+// Each attribute (positions, normals, uv, colours) has a buffer of its own, so a changed range of
+// one attribute is one contiguous piece of one buffer.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -26,9 +26,8 @@ struct MeshUpload {
 
 MeshUpload PlanMeshUpload(const Mesh& mesh, const UploadedMesh& uploaded);
 
-// Floats per vertex of an attribute, and where its block starts in a buffer of `vertexCount`.
+// Floats per vertex of an attribute.
 int AttributeWidth(VertexAttribute attribute);
-size_t AttributeOffset(VertexAttribute attribute, size_t vertexCount);  // in floats
 // Appends the floats of `attribute` for `range`; vertices past a short array get the defaults
 // (normal up, uv zero, colour white).
 void PackAttribute(const Mesh& mesh, VertexAttribute attribute, VertexRange range, std::vector<float>& out);

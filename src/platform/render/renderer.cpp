@@ -1,6 +1,7 @@
 #include "platform/render/renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -11,6 +12,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/gl/gl_api.h"
+#include "platform/render/gl/program_cache.h"
 #include "platform/render/gl/shaders.h"
 #include "platform/render/lighting.h"
 #include "platform/render/material.h"
@@ -23,49 +25,6 @@ namespace eng {
 using namespace gl;
 
 namespace {
-
-GLuint Compile(GLenum kind, const std::string& source, std::string& error) {
-    const GLuint shader = CreateShader(kind);
-    const char* text = source.c_str();
-    ShaderSource(shader, 1, &text, nullptr);
-    CompileShader(shader);
-    GLint ok = 0;
-    GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        GetShaderInfoLog(shader, sizeof log, nullptr, log);
-        error = log;
-        DeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
-GLuint Link(const gl::ShaderCode& source, std::string& error) {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, source.vertex, error);
-    if (!vs) return 0;
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, source.fragment, error);
-    if (!fs) {
-        DeleteShader(vs);
-        return 0;
-    }
-    const GLuint program = CreateProgram();
-    AttachShader(program, vs);
-    AttachShader(program, fs);
-    LinkProgram(program);
-    DeleteShader(vs);
-    DeleteShader(fs);
-    GLint ok = 0;
-    GetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        GetProgramInfoLog(program, sizeof log, nullptr, log);
-        error = log;
-        DeleteProgram(program);
-        return 0;
-    }
-    return program;
-}
 
 // A linked program and the locations of the uniforms we set.
 struct Program {
@@ -87,7 +46,11 @@ struct Program {
 struct GpuMesh {
     uint32_t generation = 0;
     UploadedMesh uploaded;
-    GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
+    GLuint vao = 0, indexBuffer = 0;
+    // A buffer per attribute, each bound at offset 0: a changed range is one piece of one buffer,
+    // and every mesh binds alike, so the driver makes one vertex program variant for all of them
+    // (offsets that depend on a mesh's size made one for each).
+    GLuint vertexBuffers[kVertexAttributeCount] = {};
     GLsizei indexCount = 0;
 };
 
@@ -113,28 +76,56 @@ enum TextureUnit { kMainUnit = 0, kMaskUnit = 1, kMaskedUnit = 2 };
 
 }  // namespace
 
+// The material shaders a material may name; each is compiled when a draw first needs it, so a
+// frame that shows three of them pays for three (compiling is much of a software driver's start).
+constexpr const char* kMeshShaders[] = {"lit", "unlit", "transparent", "mask", "maskColor", "maskShine", "curl", "glossy"};
+
 struct Renderer::Impl {
     RendererOptions options;
-    std::map<std::string, Program> meshPrograms;
+    gl::ProgramCache programCache;
+    std::map<std::string, Program> meshPrograms;              // compiled so far
+    std::unordered_map<std::string, Program*> shaderPrograms;  // a material's shader name to what draws it
     Program sprite, background;
+    bool backgroundTried = false;  // compiled when a camera first asks for its gradient
     GLuint emptyVao = 0, dynamicVao = 0, dynamicBuffer = 0;
     size_t dynamicCapacity = 0;
     std::unordered_map<uint32_t, GpuMesh> meshes;        // by mesh slot
     std::unordered_map<uint32_t, GpuTexture> textures;  // by texture slot
-    Texture white{1, 1, Color(1, 1, 1, 1)}, black{1, 1, Color(0, 0, 0, 1)};
-    GLuint frameFbo = 0, frameColor = 0, frameDepth = 0, resolveFbo = 0, resolveColor = 0;
+    // Stand-ins for a material's missing textures: 2 x 2 with a mipmap like the textures they stand
+    // beside, so that the driver's shader variants (keyed on how each texture samples) are shared.
+    Texture white{2, 2, Color(1, 1, 1, 1)}, black{2, 2, Color(0, 0, 0, 1)};
+    GLuint frameFbo = 0, frameColor = 0, frameDepth = 0;
     int frameWidth = 0, frameHeight = 0;
+    // A single-sample copy of the frame, made only to read it back (screenshots) or to show it at
+    // another size: a window of the frame's size gets the frame resolved straight into it.
+    GLuint resolveFbo = 0, resolveColor = 0;
+    int resolveWidth = 0, resolveHeight = 0;
+    enum class DirectPresent { Untried, Works, Fails } directPresent = DirectPresent::Untried;
     DrawListBuilder builder;
     DrawList list;
-    OverlayList overlay;
     std::vector<DrawVertex> overlayVertices;
     std::vector<PixelRect> changedLevels;
     std::vector<float> meshUploadScratch;
     int64_t frames = 0;
+    double submitSeconds = 0;
+    // The last frame's end. A frame goes on being drawn after Submit returns; without waiting for
+    // it, a frame that nobody reads back or shows would let the next ones pile up in the driver
+    // (memory without bound, headless). So at most one frame is in flight while the next is built.
+    GLsync frameDone = nullptr;
+    void WaitForLastFrame() {
+        if (!frameDone) return;
+        ClientWaitSync(frameDone, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(10) * 1000 * 1000 * 1000);
+        DeleteSync(frameDone);
+        frameDone = nullptr;
+    }
 
     ~Impl();
     bool CompilePrograms(std::string& error);
+    bool CompileMeshProgram(const std::string& name, std::string& error);
+    Program& ProgramFor(const std::string& shader);
+    Program& Background();
     void EnsureTarget(int width, int height);
+    GLuint ResolvedFrame();
     GLuint TextureId(const Texture* texture, const Texture& fallback);
     const GpuMesh& MeshBuffers(const Mesh& mesh);
     void UploadDynamic(const std::vector<DrawVertex>& scene, const std::vector<DrawVertex>& overlayPart);
@@ -143,24 +134,28 @@ struct Renderer::Impl {
     void Sweep();
 };
 
-bool Renderer::Impl::CompilePrograms(std::string& error) {
-    for (const char* name : {"lit", "unlit", "transparent", "mask", "maskColor", "maskShine", "curl", "glossy"}) {
-        Program p;
-        p.id = Link(gl::MeshShader(name), error);
-        if (!p.id) {
-            error = std::string("shader ") + name + ": " + error;
-            return false;
-        }
-        UseProgram(p.id);
-        p.Set("uMainTex", static_cast<int>(kMainUnit));
-        p.Set("uMaskTex", static_cast<int>(kMaskUnit));
-        p.Set("uMaskedTex", static_cast<int>(kMaskedUnit));
-        meshPrograms[name] = std::move(p);
+bool Renderer::Impl::CompileMeshProgram(const std::string& name, std::string& error) {
+    Program p;
+    p.id = programCache.Link(gl::MeshShader(name), error);
+    if (!p.id) {
+        error = "shader " + name + ": " + error;
+        return false;
     }
-    sprite.id = Link(gl::SpriteShader(), error);
-    background.id = sprite.id ? Link(gl::BackgroundShader(), error) : 0;
-    if (!sprite.id || !background.id) {
-        error = "sprite or background shader: " + error;
+    UseProgram(p.id);
+    p.Set("uMainTex", static_cast<int>(kMainUnit));
+    p.Set("uMaskTex", static_cast<int>(kMaskUnit));
+    p.Set("uMaskedTex", static_cast<int>(kMaskedUnit));
+    shaderPrograms[name] = &(meshPrograms[name] = std::move(p));
+    return true;
+}
+
+// What every frame needs, compiled at once so that a broken driver shows at start: "lit", which
+// also stands in for any other shader, and the sprite program, which draws the overlay.
+bool Renderer::Impl::CompilePrograms(std::string& error) {
+    if (!CompileMeshProgram("lit", error)) return false;
+    sprite.id = programCache.Link(gl::SpriteShader(), error);
+    if (!sprite.id) {
+        error = "sprite shader: " + error;
         return false;
     }
     UseProgram(sprite.id);
@@ -168,10 +163,31 @@ bool Renderer::Impl::CompilePrograms(std::string& error) {
     return true;
 }
 
+Program& Renderer::Impl::ProgramFor(const std::string& shader) {
+    if (auto it = shaderPrograms.find(shader); it != shaderPrograms.end()) return *it->second;
+    Program& lit = meshPrograms.at("lit");
+    shaderPrograms[shader] = &lit;  // unknown names, and one that fails, draw as lit
+    const bool known = std::any_of(std::begin(kMeshShaders), std::end(kMeshShaders), [&](const char* n) { return shader == n; });
+    std::string error;
+    if (known && !CompileMeshProgram(shader, error)) LogError(error + "; drawn as lit");
+    return *shaderPrograms[shader];
+}
+
+Program& Renderer::Impl::Background() {
+    if (!backgroundTried) {
+        backgroundTried = true;
+        std::string error;
+        background.id = programCache.Link(gl::BackgroundShader(), error);
+        if (!background.id) LogError("background shader: " + error);
+    }
+    return background;
+}
+
 Renderer::Impl::~Impl() {
+    if (frameDone) DeleteSync(frameDone);
     for (auto& [slot, m] : meshes) {
         DeleteVertexArrays(1, &m.vao);
-        DeleteBuffers(1, &m.vertexBuffer);
+        DeleteBuffers(kVertexAttributeCount, m.vertexBuffers);
         DeleteBuffers(1, &m.indexBuffer);
     }
     for (auto& [slot, t] : textures) DeleteTextures(1, &t.id);
@@ -194,23 +210,38 @@ void Renderer::Impl::EnsureTarget(int width, int height) {
     frameHeight = height;
     if (!frameFbo) {
         GenFramebuffers(1, &frameFbo);
-        GenFramebuffers(1, &resolveFbo);
         GenRenderbuffers(1, &frameColor);
         GenRenderbuffers(1, &frameDepth);
-        GenRenderbuffers(1, &resolveColor);
     }
     BindRenderbuffer(GL_RENDERBUFFER, frameColor);
     RenderbufferStorageMultisample(GL_RENDERBUFFER, options.samples, GL_RGBA8, width, height);
     BindRenderbuffer(GL_RENDERBUFFER, frameDepth);
     RenderbufferStorageMultisample(GL_RENDERBUFFER, options.samples, GL_DEPTH_COMPONENT24, width, height);
-    BindRenderbuffer(GL_RENDERBUFFER, resolveColor);
-    RenderbufferStorageMultisample(GL_RENDERBUFFER, 0, GL_RGBA8, width, height);
     BindFramebuffer(GL_FRAMEBUFFER, frameFbo);
     FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, frameColor);
     FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, frameDepth);
     if (CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) LogError("the frame target is incomplete");
-    BindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
-    FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor);
+}
+
+GLuint Renderer::Impl::ResolvedFrame() {
+    if (options.samples == 0) return frameFbo;  // one sample a pixel: readable as it is
+    if (!resolveFbo) {
+        GenFramebuffers(1, &resolveFbo);
+        GenRenderbuffers(1, &resolveColor);
+    }
+    if (resolveWidth != frameWidth || resolveHeight != frameHeight) {
+        resolveWidth = frameWidth;
+        resolveHeight = frameHeight;
+        BindRenderbuffer(GL_RENDERBUFFER, resolveColor);
+        RenderbufferStorageMultisample(GL_RENDERBUFFER, 0, GL_RGBA8, frameWidth, frameHeight);
+        BindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
+        FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor);
+    }
+    BindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo);
+    BindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo);
+    BlitFramebuffer(0, 0, frameWidth, frameHeight, 0, 0, frameWidth, frameHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    BindFramebuffer(GL_FRAMEBUFFER, 0);
+    return resolveFbo;
 }
 
 GLuint Renderer::Impl::TextureId(const Texture* texture, const Texture& fallback) {
@@ -273,41 +304,36 @@ const GpuMesh& Renderer::Impl::MeshBuffers(const Mesh& mesh) {
     if (plan.kind == MeshUpload::Kind::None) return gpu;
     if (!gpu.vao) {
         GenVertexArrays(1, &gpu.vao);
-        GenBuffers(1, &gpu.vertexBuffer);
+        GenBuffers(kVertexAttributeCount, gpu.vertexBuffers);
         GenBuffers(1, &gpu.indexBuffer);
     }
     const size_t n = mesh.vertices.size();
     BindVertexArray(gpu.vao);
-    BindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
     std::vector<float>& data = meshUploadScratch;
-    data.clear();
-    if (plan.kind == MeshUpload::Kind::Ranges) {
-        for (int a = 0; a < kVertexAttributeCount; ++a) {
-            const auto attribute = static_cast<VertexAttribute>(a);
-            const VertexRange& range = plan.ranges[a];
-            if (range.Empty()) continue;
-            data.clear();
-            PackAttribute(mesh, attribute, range, data);
-            const size_t offset = AttributeOffset(attribute, n) + size_t(AttributeWidth(attribute)) * range.first;
-            BufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset * sizeof(float)),
+    for (int a = 0; a < kVertexAttributeCount; ++a) {
+        const auto attribute = static_cast<VertexAttribute>(a);
+        const bool whole = plan.kind == MeshUpload::Kind::Full;
+        const VertexRange range = whole ? VertexRange{0, static_cast<uint32_t>(n)} : plan.ranges[a];
+        if (range.Empty() && !whole) continue;
+        data.clear();
+        PackAttribute(mesh, attribute, range, data);
+        BindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffers[a]);
+        if (whole) {
+            BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_DYNAMIC_DRAW);
+            EnableVertexAttribArray(static_cast<GLuint>(a));
+            VertexAttribPointer(static_cast<GLuint>(a), AttributeWidth(attribute), GL_FLOAT, GL_FALSE, 0, nullptr);
+        } else {
+            BufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(size_t(AttributeWidth(attribute)) * range.first * sizeof(float)),
                           static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data());
         }
-    } else {
-        for (int a = 0; a < kVertexAttributeCount; ++a)
-            PackAttribute(mesh, static_cast<VertexAttribute>(a), {0, static_cast<uint32_t>(n)}, data);
-        BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_DYNAMIC_DRAW);
+    }
+    if (plan.kind == MeshUpload::Kind::Full) {
         std::vector<uint32_t> indices;
         indices.reserve(mesh.triangles.size());
         for (uint32_t index : mesh.triangles) indices.push_back(index < n ? index : 0);
         BindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
         BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
                    indices.data(), GL_STATIC_DRAW);
-        for (int a = 0; a < kVertexAttributeCount; ++a) {
-            const auto attribute = static_cast<VertexAttribute>(a);
-            EnableVertexAttribArray(static_cast<GLuint>(a));
-            VertexAttribPointer(static_cast<GLuint>(a), AttributeWidth(attribute), GL_FLOAT, GL_FALSE, 0,
-                                reinterpret_cast<const void*>(AttributeOffset(attribute, n) * sizeof(float)));
-        }
         gpu.indexCount = static_cast<GLsizei>(indices.size());
     }
     gpu.uploaded = {true, n, mesh.triangles.size(), mesh.Version()};
@@ -345,8 +371,7 @@ void Renderer::Impl::UploadDynamic(const std::vector<DrawVertex>& scene, const s
 
 void Renderer::Impl::DrawMesh(const DrawItem& item, const FrameView& view, Program*& current) {
     const Material& m = *item.material;
-    auto found = meshPrograms.find(m.shader);
-    Program& program = found != meshPrograms.end() ? found->second : meshPrograms["lit"];
+    Program& program = ProgramFor(m.shader);
     if (current != &program) {
         current = &program;
         UseProgram(program.id);
@@ -406,7 +431,7 @@ void Renderer::Impl::Sweep() {
             continue;
         }
         DeleteVertexArrays(1, &it->second.vao);
-        DeleteBuffers(1, &it->second.vertexBuffer);
+        DeleteBuffers(kVertexAttributeCount, it->second.vertexBuffers);
         DeleteBuffers(1, &it->second.indexBuffer);
         it = meshes.erase(it);
     }
@@ -435,9 +460,13 @@ void Renderer::BuildList(DrawList& list) { impl_->builder.Build(CurrentScene(), 
 
 void Renderer::Step(float) {
     BuildList(impl_->list);
+    const auto submitStart = std::chrono::steady_clock::now();
     Submit(impl_->list);
     if (++impl_->frames % 120 == 0) impl_->Sweep();
+    impl_->submitSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - submitStart).count();
 }
+
+double Renderer::LastSubmitSeconds() const { return impl_->submitSeconds; }
 
 void Renderer::PrepareTexture(const Texture& texture) { impl_->TextureId(&texture, impl_->white); }
 void Renderer::Finish() { gl::Finish(); }
@@ -446,6 +475,7 @@ void Renderer::OnSceneUnload() { impl_->list.Clear(); }
 
 void Renderer::Submit(const DrawList& list) {
     Impl& r = *impl_;
+    r.WaitForLastFrame();
     const int width = screen::Width(), height = screen::Height();
     r.EnsureTarget(width, height);
     BindFramebuffer(GL_FRAMEBUFFER, r.frameFbo);
@@ -459,20 +489,9 @@ void Renderer::Submit(const DrawList& list) {
     CullFace(GL_BACK);
     Disable(GL_BLEND);
 
-    if (list.hasCamera && view.gradient) {
-        Disable(GL_DEPTH_TEST);
-        Disable(GL_CULL_FACE);
-        UseProgram(r.background.id);
-        r.background.Set("uBottom", view.backgroundBottom);
-        r.background.Set("uTop", view.backgroundTop);
-        BindVertexArray(r.emptyVao);
-        DrawArrays(GL_TRIANGLES, 0, 3);
-    }
-
     // The overlay goes into the same buffer after the scene's blended geometry.
-    BuildOverlay(r.overlay);
     r.overlayVertices.clear();
-    for (const OverlayBatch& batch : r.overlay.Batches())
+    for (const OverlayBatch& batch : list.overlay.Batches())
         for (const OverlayVertex& v : batch.vertices) r.overlayVertices.push_back({Vec3(v.position, 0), v.uv, v.color});
     r.UploadDynamic(list.dynamicVertices, r.overlayVertices);
 
@@ -480,6 +499,19 @@ void Renderer::Submit(const DrawList& list) {
     Enable(GL_DEPTH_TEST);
     DepthFunc(GL_LEQUAL);
     for (const DrawItem& item : list.opaque) r.DrawMesh(item, view, current);
+
+    // The gradient lies on the far plane, drawn after the opaque meshes: only the samples they
+    // left uncovered are shaded, where drawing it first would shade the whole screen.
+    if (list.hasCamera && view.gradient && r.Background().id) {
+        DepthMask(GL_FALSE);
+        Disable(GL_CULL_FACE);
+        UseProgram(r.background.id);
+        current = &r.background;
+        r.background.Set("uBottom", view.backgroundBottom);
+        r.background.Set("uTop", view.backgroundTop);
+        BindVertexArray(r.emptyVao);
+        DrawArrays(GL_TRIANGLES, 0, 3);
+    }
 
     Enable(GL_BLEND);
     BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -504,7 +536,7 @@ void Renderer::Submit(const DrawList& list) {
     UseProgram(r.sprite.id);
     r.sprite.Set("uViewProjection", glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f));
     uint32_t first = static_cast<uint32_t>(list.dynamicVertices.size());
-    for (const OverlayBatch& batch : r.overlay.Batches()) {
+    for (const OverlayBatch& batch : list.overlay.Batches()) {
         r.sprite.Set("uMode", batch.alphaOnlyTexture ? 1 : 0);
         ActiveTexture(GL_TEXTURE0 + kMainUnit);
         BindTexture(GL_TEXTURE_2D, r.TextureId(batch.texture, r.white));
@@ -513,11 +545,8 @@ void Renderer::Submit(const DrawList& list) {
         first += static_cast<uint32_t>(batch.vertices.size());
     }
     DepthMask(GL_TRUE);
-
-    BindFramebuffer(GL_READ_FRAMEBUFFER, r.frameFbo);
-    BindFramebuffer(GL_DRAW_FRAMEBUFFER, r.resolveFbo);
-    BlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     BindFramebuffer(GL_FRAMEBUFFER, 0);
+    r.frameDone = FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 void Renderer::ReadPixels(std::vector<Rgba8>& pixels, int& width, int& height) {
@@ -526,7 +555,7 @@ void Renderer::ReadPixels(std::vector<Rgba8>& pixels, int& width, int& height) {
     height = r.frameHeight;
     pixels.resize(static_cast<size_t>(width) * height);
     if (pixels.empty()) return;
-    BindFramebuffer(GL_READ_FRAMEBUFFER, r.resolveFbo);
+    BindFramebuffer(GL_READ_FRAMEBUFFER, r.ResolvedFrame());
     PixelStorei(GL_PACK_ALIGNMENT, 1);
     gl::ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
@@ -534,7 +563,21 @@ void Renderer::ReadPixels(std::vector<Rgba8>& pixels, int& width, int& height) {
 
 void Renderer::PresentTo(int width, int height) {
     Impl& r = *impl_;
-    BindFramebuffer(GL_READ_FRAMEBUFFER, r.resolveFbo);
+    using Direct = Impl::DirectPresent;
+    if (width == r.frameWidth && height == r.frameHeight && r.directPresent != Direct::Fails) {
+        // One blit resolves the samples into the window. A driver whose window buffer differs in
+        // format from the frame refuses it (asked once), and then the frame goes through the copy.
+        const bool trying = r.directPresent == Direct::Untried;
+        if (trying) ClearErrors();
+        BindFramebuffer(GL_READ_FRAMEBUFFER, r.frameFbo);
+        BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        BlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        BindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (trying) r.directPresent = GetError() == GL_NO_ERROR ? Direct::Works : Direct::Fails;
+        if (r.directPresent == Direct::Works) return;
+    }
+    const GLuint resolved = r.ResolvedFrame();
+    BindFramebuffer(GL_READ_FRAMEBUFFER, resolved);
     BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     BlitFramebuffer(0, 0, r.frameWidth, r.frameHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     BindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -18,7 +18,8 @@ struct RendererOptions {
 
 class Renderer : public FrameSystem {
 public:
-    // Compiles the shaders; null with `error` set when that fails.
+    // Compiles (or loads the kept binaries of) what every frame needs, "lit" and the sprite program;
+    // other shaders compile at their first draw. Null with `error` set when that fails.
     static std::unique_ptr<Renderer> Create(const RendererOptions& options, std::string& error);
     ~Renderer() override;
 
@@ -39,6 +40,8 @@ public:
     // Parts of Step, for benchmarks: building the list (CPU only) and submitting it.
     void BuildList(DrawList& list);
     void Submit(const DrawList& list);
+    // Steady-clock seconds the last Step spent submitting to GL: the driver's share of the frame.
+    double LastSubmitSeconds() const;
 
 private:
     struct Impl;

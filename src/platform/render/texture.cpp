@@ -80,10 +80,31 @@ PixelRect PixelRegions::Bounds() const {
 Texture::Texture(int width, int height, const Color& fill) { Resize(width, height, fill); }
 
 void Texture::Resize(int width, int height, const Color& fill) {
+    draw_ = nullptr;
     width_ = std::max(1, width);
     height_ = std::max(1, height);
     pixels_.assign(static_cast<size_t>(width_) * height_, ToRgba8(fill));
     Touch(0, 0, width_, height_);
+}
+
+void Texture::FillLater(int width, int height, const Color& background, std::function<void(Texture&)> draw) {
+    width_ = std::max(1, width);
+    height_ = std::max(1, height);
+    pixels_ = {};
+    background_ = ToRgba8(background);
+    draw_ = std::move(draw);
+    dirty_.Clear();
+    Touch(0, 0, width_, height_);
+    Apply();
+}
+
+void Texture::RunDraw() {
+    // Taken first: drawing goes through the pixel accessors, which must not start it again.
+    const std::function<void(Texture&)> draw = std::move(draw_);
+    draw_ = nullptr;
+    pixels_.assign(static_cast<size_t>(width_) * height_, background_);
+    draw(*this);
+    dirty_.Clear();  // what it paints is the content FillLater applied already
 }
 
 static int Wrap(int v, int n) {
@@ -97,6 +118,7 @@ std::string SizeText(int width, int height) { return std::to_string(width) + " x
 
 Rgba8& Texture::At(int x, int y) { return const_cast<Rgba8&>(std::as_const(*this).At(x, y)); }
 const Rgba8& Texture::At(int x, int y) const {
+    MakePixels();
     // An empty texture has no pixel to wrap onto.
     if (pixels_.empty())
         throw std::out_of_range("pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") of a " +
@@ -105,14 +127,21 @@ const Rgba8& Texture::At(int x, int y) const {
 }
 
 void Texture::CheckCount(size_t count) const {
-    if (count != pixels_.size())
+    const size_t holds = static_cast<size_t>(width_) * static_cast<size_t>(height_);
+    if (count != holds)
         throw std::invalid_argument(std::to_string(count) + " pixels for a " + SizeText(width_, height_) +
-                                    " texture, which holds " + std::to_string(pixels_.size()));
+                                    " texture, which holds " + std::to_string(holds));
 }
 
 void Texture::Touch(int x, int y, int w, int h) { dirty_.Add({x, y, w, h}); }
 
 void Texture::SetPixel(int x, int y, const Color& c) { SetPixel8(x, y, ToRgba8(c)); }
+
+Rgba8* Texture::EditPixels(const PixelRect& region) {
+    MakePixels();
+    Touch(region.x, region.y, region.width, region.height);
+    return pixels_.data();
+}
 
 void Texture::SetPixel8(int x, int y, Rgba8 c) {
     At(x, y) = c;
@@ -120,6 +149,7 @@ void Texture::SetPixel8(int x, int y, Rgba8 c) {
 }
 
 std::vector<Color> Texture::GetPixels() const {
+    MakePixels();
     std::vector<Color> out;
     out.reserve(pixels_.size());
     for (const Rgba8& p : pixels_) out.push_back(ToColor(p));
@@ -128,12 +158,15 @@ std::vector<Color> Texture::GetPixels() const {
 
 void Texture::SetPixels(const std::vector<Color>& pixels) {
     CheckCount(pixels.size());
+    draw_ = nullptr;  // every pixel is given: nothing left to draw
+    pixels_.resize(pixels.size());
     for (size_t i = 0; i < pixels.size(); ++i) pixels_[i] = ToRgba8(pixels[i]);
     Touch(0, 0, width_, height_);
 }
 
 void Texture::SetPixels8(std::vector<Rgba8> pixels) {
     CheckCount(pixels.size());
+    draw_ = nullptr;
     pixels_ = std::move(pixels);
     Touch(0, 0, width_, height_);
 }
@@ -154,6 +187,7 @@ void Texture::UvToPixel(const Vec2& uv, int& x, int& y) const {
 }
 
 Color Texture::Sample(const Vec2& uv) const {
+    MakePixels();
     if (pixels_.empty()) return {};
     const float fx = Repeat01(uv.x) * width_ - 0.5f, fy = Repeat01(uv.y) * height_ - 0.5f;
     const int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));

@@ -2,6 +2,7 @@
 // A texture whose pixels live on the CPU: 8-bit RGBA, repeat wrap, a mipmap chain made on upload.
 // Changes are uploaded explicitly, and only the changed region is sent.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/core/assets.h"
@@ -53,6 +54,11 @@ public:
     int Width() const { return width_; }
     int Height() const { return height_; }
     void Resize(int width, int height, const Color& fill = Color(1, 1, 1, 1));
+    // A width x height texture whose pixels are made when something first needs them (to read,
+    // change or draw them): `draw` paints them over `background`. Until then it holds no pixels,
+    // so textures a run never shows cost neither the time to make them nor their memory. It
+    // counts as applied at once.
+    void FillLater(int width, int height, const Color& background, std::function<void(Texture&)> draw);
 
     // Pixel (0, 0) is the bottom-left; coordinates outside wrap around. An empty texture has no
     // pixels: reading or setting one throws std::out_of_range.
@@ -63,7 +69,13 @@ public:
     std::vector<Color> GetPixels() const;
     // Exactly width * height, row by row from the bottom; another count throws std::invalid_argument.
     void SetPixels(const std::vector<Color>& pixels);
-    const std::vector<Rgba8>& Pixels8() const { return pixels_; }
+    const std::vector<Rgba8>& Pixels8() const {
+        MakePixels();
+        return pixels_;
+    }
+    // All pixels, row by row from the bottom, to change in place inside `region` (which must lie
+    // within the texture), marked changed at once: for code that writes many pixels.
+    Rgba8* EditPixels(const PixelRect& region);
     void SetPixels8(std::vector<Rgba8> pixels);
     // Bilinear sample at texture coordinate uv (repeat wrap).
     Color Sample(const Vec2& uv) const;
@@ -87,9 +99,16 @@ private:
     const Rgba8& At(int x, int y) const;
     void Touch(int x, int y, int w, int h);
     void CheckCount(size_t count) const;
+    // Runs a pending FillLater; logically const, like the pixels it makes.
+    void MakePixels() const {
+        if (draw_) const_cast<Texture&>(*this).RunDraw();
+    }
+    void RunDraw();
 
     int width_ = 0, height_ = 0;
     std::vector<Rgba8> pixels_;
+    std::function<void(Texture&)> draw_;  // FillLater's, until it has run
+    Rgba8 background_;
     PixelRegions dirty_;    // changed since the last Apply
     PixelRegions pending_;  // applied, not yet uploaded
     uint64_t version_ = 1;

@@ -4,6 +4,7 @@
 // told to cover the game with its overlay for a while (--sdk-overlay), so that the game's pause
 // can be tried.
 #include <functional>
+#include <string>
 
 namespace eng::social {
 
@@ -18,8 +19,11 @@ int ActivationCount();
 
 // Covers the game from second `from` to second `to` of real (unscaled) frame time counted from
 // this call: the game stops its clock under the overlay, so scaled time would never reach `to`.
+// While shown, the overlay draws its sign-in panel over the game: the screen dimmed, and a card
+// that says "Signing in…" to the app by its name.
 void ScheduleOverlay(double from, double to);
 bool OverlayShown();
+void SetAppName(std::string name);
 
 // Forgets everything (a scene reload keeps it; tests call this).
 void Reset();

@@ -11,12 +11,14 @@
 namespace eng {
 
 namespace {
-constexpr int kPageSize = 1024;
+// Pages start small (a start page's few labels fit in the first) and each new one doubles, up to
+// the largest: a page is RGBA on the CPU and again on the GPU, so a big first page costs megabytes.
+constexpr int kFirstPageSize = 256, kMaxPageSize = 1024;
 constexpr int kPadding = 1;  // empty pixels around each glyph, so linear filtering does not bleed
 }  // namespace
 
 struct Font::Impl {
-    std::vector<unsigned char> data;
+    std::string data;  // the font file, which stb_truetype reads from
     stbtt_fontinfo info{};
     int ascent = 0, descent = 0, lineGap = 0;
     float ScaleFor(float size) const { return stbtt_ScaleForMappingEmToPixels(&info, size); }
@@ -29,9 +31,8 @@ Font* Font::Get(bool bold) {
     if (!tried[i]) {
         tried[i] = true;
         const char* file = bold ? kBoldFile : kRegularFile;
-        const auto text = files::ReadAll(file);
-        if (text) {
-            faces[i] = std::make_unique<Font>(std::vector<unsigned char>(text->begin(), text->end()));
+        if (auto text = files::ReadAll(file)) {
+            faces[i] = std::make_unique<Font>(std::move(*text));
             if (!faces[i]->Valid()) faces[i].reset();
         }
         if (!faces[i]) LogWarning(std::string("cannot load the font ") + file + " (package fonts-dejavu-core); text stays blank");
@@ -39,9 +40,9 @@ Font* Font::Get(bool bold) {
     return faces[i].get();
 }
 
-Font::Font(std::vector<unsigned char> data) : impl_(std::make_unique<Impl>()) {
+Font::Font(std::string data) : impl_(std::make_unique<Impl>()) {
     impl_->data = std::move(data);
-    const unsigned char* bytes = impl_->data.data();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(impl_->data.data());
     const int offset = impl_->data.empty() ? -1 : stbtt_GetFontOffsetForIndex(bytes, 0);
     valid_ = offset >= 0 && stbtt_InitFont(&impl_->info, bytes, offset) != 0;
     if (valid_) stbtt_GetFontVMetrics(&impl_->info, &impl_->ascent, &impl_->descent, &impl_->lineGap);
@@ -73,18 +74,22 @@ const Glyph& Font::GetGlyph(uint32_t codepoint, int pixelSize) {
     int w = 0, h = 0, xoff = 0, yoff = 0;
     unsigned char* bitmap =
         stbtt_GetCodepointBitmap(&impl_->info, scale, scale, static_cast<int>(codepoint), &w, &h, &xoff, &yoff);
-    if (!bitmap || w <= 0 || h <= 0 || w + 2 * kPadding > kPageSize || h + 2 * kPadding > kPageSize) {
+    const int padded = std::max(w, h) + 2 * kPadding;
+    if (!bitmap || w <= 0 || h <= 0 || padded > kMaxPageSize) {
         stbtt_FreeBitmap(bitmap, nullptr);
         return g;
     }
     // Shelf packing: left to right along a shelf, a new shelf above when the row is full, a new
-    // page when the page is.
-    if (shelfX_ + w + 2 * kPadding > kPageSize) {
+    // page when the page is (or the glyph is larger than its side).
+    int side = pages_.empty() ? 0 : pages_.back()->Width();
+    if (shelfX_ + w + 2 * kPadding > side) {
         shelfY_ += shelfHeight_;
         shelfX_ = shelfHeight_ = 0;
     }
-    if (pages_.empty() || shelfY_ + h + 2 * kPadding > kPageSize) {
-        auto page = std::make_unique<Texture>(kPageSize, kPageSize, Color(1, 1, 1, 0));
+    if (pages_.empty() || shelfY_ + h + 2 * kPadding > side || padded > side) {
+        side = pages_.empty() ? kFirstPageSize : std::min(side * 2, kMaxPageSize);
+        while (side < padded) side *= 2;
+        auto page = std::make_unique<Texture>(side, side, Color(1, 1, 1, 0));
         page->mipmaps = false;
         pages_.push_back(std::move(page));
         shelfX_ = shelfY_ = shelfHeight_ = 0;
@@ -102,8 +107,8 @@ const Glyph& Font::GetGlyph(uint32_t codepoint, int pixelSize) {
     g.page = &page;
     g.offset = Vec2(static_cast<float>(xoff), static_cast<float>(-(yoff + h)));
     g.size = Vec2(static_cast<float>(w), static_cast<float>(h));
-    g.uvMin = Vec2(static_cast<float>(x0), static_cast<float>(y0)) / static_cast<float>(kPageSize);
-    g.uvMax = Vec2(static_cast<float>(x0 + w), static_cast<float>(y0 + h)) / static_cast<float>(kPageSize);
+    g.uvMin = Vec2(static_cast<float>(x0), static_cast<float>(y0)) / static_cast<float>(side);
+    g.uvMax = Vec2(static_cast<float>(x0 + w), static_cast<float>(y0 + h)) / static_cast<float>(side);
     return g;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A TrueType font (DejaVu Sans, regular or bold) rasterised with stb_truetype into glyph atlas
 // pages: alpha textures filled on demand, one glyph per code point and pixel size, never moved,
-// so vertices already submitted keep valid texture coordinates.
+// so vertices already submitted keep valid texture coordinates. Pages start at 256 pixels and
+// each new one is twice the last, up to 1024.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -29,7 +30,7 @@ public:
     // The shared regular or bold face; null (with a warning, once) when its file is missing.
     static Font* Get(bool bold);
 
-    explicit Font(std::vector<unsigned char> data);
+    explicit Font(std::string data);  // the font file's bytes
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;

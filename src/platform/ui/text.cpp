@@ -72,27 +72,32 @@ Vec2 Text::Measure(std::string_view value, float maxWidth) const {
 }
 
 void Text::Draw(OverlayList& list, const UiFrame& frame) const {
-    Font* font = Font::Get(bold);
-    if (!font || text.empty() || fontSize <= 0) return;
+    ui::DrawLabel(list, text, frame,
+                  {fontSize, bold, alignment, verticalAlignment, wrap, lineSpacing, color, outlineColor, outlineWidth});
+}
+
+void ui::DrawLabel(OverlayList& list, std::string_view text, const UiFrame& frame, const LabelStyle& style) {
+    Font* font = Font::Get(style.bold);
+    if (!font || text.empty() || style.fontSize <= 0) return;
     // Glyphs are rasterised at the whole pixel size they cover, so they stay crisp at any scale.
-    const int pixels = std::max(1, static_cast<int>(std::lround(fontSize * frame.unit.y)));
+    const int pixels = std::max(1, static_cast<int>(std::lround(style.fontSize * frame.unit.y)));
     const float size = static_cast<float>(pixels);
     const UiRect& r = frame.rect;
     const std::vector<uint32_t> cps = DecodeUtf8(text);
-    const std::vector<Line> lines = BreakLines(*font, cps, size, wrap ? r.Size().x : 0);
-    const float lineStep = font->LineHeight(size) * lineSpacing;
+    const std::vector<Line> lines = BreakLines(*font, cps, size, style.wrap ? r.Size().x : 0);
+    const float lineStep = font->LineHeight(size) * style.lineSpacing;
     const float blockHeight = font->LineHeight(size) + lineStep * static_cast<float>(lines.size() - 1);
     float top = r.max.y;
-    if (verticalAlignment == TextVerticalAlign::Middle) top = r.Center().y + blockHeight * 0.5f;
-    if (verticalAlignment == TextVerticalAlign::Bottom) top = r.min.y + blockHeight;
+    if (style.verticalAlignment == TextVerticalAlign::Middle) top = r.Center().y + blockHeight * 0.5f;
+    if (style.verticalAlignment == TextVerticalAlign::Bottom) top = r.min.y + blockHeight;
     const float firstBaseline = std::round(top - font->Ascent(size));
 
     auto drawPass = [&](const Vec2& shift, const Color& tint) {
         for (size_t n = 0; n < lines.size(); ++n) {
             const Line& line = lines[n];
             float pen = r.min.x;
-            if (alignment == TextAlign::Center) pen = r.Center().x - line.width * 0.5f;
-            if (alignment == TextAlign::Right) pen = r.max.x - line.width;
+            if (style.alignment == TextAlign::Center) pen = r.Center().x - line.width * 0.5f;
+            if (style.alignment == TextAlign::Right) pen = r.max.x - line.width;
             const float baseline = std::round(firstBaseline - lineStep * static_cast<float>(n));
             for (size_t i = line.begin; i < line.end; ++i) {
                 const Glyph& g = font->GetGlyph(cps[i], pixels);
@@ -104,14 +109,14 @@ void Text::Draw(OverlayList& list, const UiFrame& frame) const {
             }
         }
     };
-    if (outlineWidth > 0 && outlineColor.a > 0) {
-        const float w = outlineWidth * frame.unit.y;
+    if (style.outlineWidth > 0 && style.outlineColor.a > 0) {
+        const float w = style.outlineWidth * frame.unit.y;
         for (int k = 0; k < 8; ++k) {
             const float a = glm::radians(45.0f * static_cast<float>(k));
-            drawPass(Vec2(std::cos(a), std::sin(a)) * w, outlineColor);
+            drawPass(Vec2(std::cos(a), std::sin(a)) * w, style.outlineColor);
         }
     }
-    if (color.a > 0) drawPass(Vec2(0), color);
+    if (style.color.a > 0) drawPass(Vec2(0), style.color);
     font->ApplyPages();
 }
 

@@ -11,6 +11,24 @@ namespace eng {
 enum class TextAlign { Left, Center, Right };
 enum class TextVerticalAlign { Top, Middle, Bottom };
 
+// How a label draws: what a Text component holds beside its text.
+struct LabelStyle {
+    float fontSize = 48;  // the em, in reference pixels
+    bool bold = false;
+    TextAlign alignment = TextAlign::Center;
+    TextVerticalAlign verticalAlignment = TextVerticalAlign::Middle;
+    bool wrap = false;
+    float lineSpacing = 1;
+    Color color{1, 1, 1, 1};
+    Color outlineColor{0, 0, 0, 1};
+    float outlineWidth = 0;
+};
+
+namespace ui {
+// A label in `frame`'s rectangle, for overlays drawn from code as for Text widgets.
+void DrawLabel(OverlayList& list, std::string_view text, const UiFrame& frame, const LabelStyle& style);
+}  // namespace ui
+
 class Text : public Graphic {
     ENG_TYPE(Text, Graphic)
 public:

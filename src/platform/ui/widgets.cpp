@@ -182,6 +182,15 @@ std::vector<Vec2> ClipLeftOf(const std::vector<Vec2>& polygon, float cut) {
 
 float Cross(const Vec2& a, const Vec2& b) { return a.x * b.y - a.y * b.x; }
 
+// A convex polygon as a fan from its first point; texture coordinates span `r`.
+void FillConvex(OverlayList& list, const std::vector<Vec2>& polygon, const UiRect& r, const Color& color,
+                const Texture* texture) {
+    const Vec2 size = r.Size();
+    auto vertex = [&](const Vec2& p) { return OverlayVertex{p, (p - r.min) / size, color}; };
+    for (size_t i = 1; i + 1 < polygon.size(); ++i)
+        list.AddTriangle(vertex(polygon[0]), vertex(polygon[i]), vertex(polygon[i + 1]), texture);
+}
+
 // Clockwise angle from straight up, 0..2pi, of an offset from the centre.
 float AngleFromTop(const Vec2& d) {
     const float a = std::atan2(d.x, d.y);
@@ -240,7 +249,13 @@ void Image::Draw(OverlayList& list, const UiFrame& frame) const {
     const std::vector<Vec2> shape = fillMethod == FillMethod::Horizontal && amount < 1
                                         ? ClipLeftOf(outline, r.min.x + size.x * amount)
                                         : std::vector<Vec2>(outline.begin(), outline.end() - 1);
-    for (size_t i = 1; i + 1 < shape.size(); ++i) list.AddTriangle(vertex(shape[0]), vertex(shape[i]), vertex(shape[i + 1]), texture);
+    FillConvex(list, shape, r, color, texture);
+}
+
+void ui::FillRoundedRect(OverlayList& list, const UiRect& rect, float cornerRadius, const Color& color) {
+    if (rect.Size().x <= 0 || rect.Size().y <= 0 || color.a <= 0) return;
+    const std::vector<Vec2> outline = Outline(rect, cornerRadius);
+    FillConvex(list, std::vector<Vec2>(outline.begin(), outline.end() - 1), rect, color, nullptr);
 }
 
 // ---- buttons -------------------------------------------------------------------------------------

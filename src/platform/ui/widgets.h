@@ -35,6 +35,8 @@ namespace ui {
 float CanvasScale();
 UiFrame ScreenFrame();  // the whole screen, at the canvas scale
 bool PointerOver(const UiRect& rect);
+// A plain rectangle, its corners rounded by `cornerRadius` pixels, for overlays drawn from code.
+void FillRoundedRect(OverlayList& list, const UiRect& rect, float cornerRadius, const Color& color);
 }  // namespace ui
 
 class Canvas : public Component {

@@ -42,11 +42,23 @@ namespace eng::gl {
     X(PFNGLGENRENDERBUFFERSPROC, GenRenderbuffers) X(PFNGLBINDRENDERBUFFERPROC, BindRenderbuffer)   \
     X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers)                                            \
     X(PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC, RenderbufferStorageMultisample)                      \
-    X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)
+    X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)                                                    \
+    X(PFNGLFENCESYNCPROC, FenceSync) X(PFNGLCLIENTWAITSYNCPROC, ClientWaitSync) X(PFNGLDELETESYNCPROC, DeleteSync)
+
+// Entry points a 3.3 context may lack (program binaries, core from 4.1): null when missing, and
+// only used once the driver says it has them.
+#define ENG_GL_OPTIONAL_FUNCTIONS(X)                                                                \
+    X(PFNGLGETPROGRAMBINARYPROC, GetProgramBinary) X(PFNGLPROGRAMBINARYPROC, ProgramBinary)         \
+    X(PFNGLPROGRAMPARAMETERIPROC, ProgramParameteri)
 
 #define ENG_GL_DECLARE(type, name) extern type name;
 ENG_GL_FUNCTIONS(ENG_GL_DECLARE)
+ENG_GL_OPTIONAL_FUNCTIONS(ENG_GL_DECLARE)
 #undef ENG_GL_DECLARE
+
+// Drops the errors GL has recorded (a refused query leaves one), so that the next check sees only
+// what follows.
+void ClearErrors();
 
 // Loads every entry point through `getProc` (SDL_GL_GetProcAddress). False names the first missing.
 using GetProcFn = void* (*)(const char*);

@@ -98,40 +98,46 @@ std::shared_ptr<Texture> TextureFromJson(const Json& doc, LoadContext& ctx) {
     const int width = params.Between("width", 1, kMaxTextureSide, 64);
     const int height = params.Between("height", 1, kMaxTextureSide, 64);
     if (auto problem = TextureSizeProblem(width, height)) params.Fail("width", *problem);
-    auto texture = std::make_shared<Texture>(width, height);
+    auto texture = std::make_shared<Texture>();
     texture->filterPoint = params.Get<bool>("filterPoint", false);
     texture->mipmaps = params.Get<bool>("mipmaps", true);
+    // Everything is read and checked now; the pixels are made when the texture is first needed.
+    Color background(1, 1, 1, 1);
+    std::function<void(Texture&)> draw;
     if (params.Has("icon")) {
         const auto icon = params.Get<std::shared_ptr<VectorIcon>>("icon", nullptr);
         if (!icon) params.Fail("icon", "expected the resource path of a VectorIcon");
-        texture->Resize(texture->Width(), texture->Height(), Color(1, 1, 1, 0));
-        icon->Draw(*texture, {0, 0}, {float(texture->Width()), float(texture->Height())});
+        background = Color(1, 1, 1, 0);
+        draw = [icon](Texture& t) { icon->Draw(t, {0, 0}, {float(t.Width()), float(t.Height())}); };
     } else {
         const std::string kind = params.Require<std::string>("procedural");
         if (kind == "solid") {
-            FillSolid(*texture, params.Get<Color>("color", {1, 1, 1, 1}));
+            draw = [color = params.Get<Color>("color", {1, 1, 1, 1})](Texture& t) { FillSolid(t, color); };
         } else if (kind == "gradient") {
-            FillGradient(*texture, params.Get<Color>("from", {0, 0, 0, 1}), params.Get<Color>("to", {1, 1, 1, 1}),
-                         params.Get<GradientDirection>("direction", GradientDirection::Vertical));
+            draw = [from = params.Get<Color>("from", {0, 0, 0, 1}), to = params.Get<Color>("to", {1, 1, 1, 1}),
+                    direction = params.Get<GradientDirection>("direction", GradientDirection::Vertical)](Texture& t) {
+                FillGradient(t, from, to, direction);
+            };
         } else if (kind == "noise") {
-            FillNoise(*texture, ReadNoise(params));
+            draw = [o = ReadNoise(params)](Texture& t) { FillNoise(t, o); };
         } else if (kind == "spots") {
-            const NoiseOptions ground = ReadNoise(params);
-            FillNoise(*texture, ground);
-            FillSpots(*texture, ground.seed, ReadSpotLayers(params));
+            draw = [ground = ReadNoise(params), layers = ReadSpotLayers(params)](Texture& t) {
+                FillNoise(t, ground);
+                FillSpots(t, ground.seed, layers);
+            };
         } else if (kind == "stripes") {
             StripeOptions o;
             o.colors = params.Get<std::vector<Color>>("colors", o.colors);
             if (o.colors.empty()) params.Fail("colors", "needs at least one colour");
             o.width = params.Positive("stripeWidth", o.width);
             o.angleDegrees = params.Get<float>("angle", o.angleDegrees);
-            FillStripes(*texture, o);
+            draw = [o](Texture& t) { FillStripes(t, o); };
         } else {
             params.Fail("procedural", "unknown kind \"" + kind + "\" (solid, gradient, noise, stripes or spots)");
         }
     }
     params.Finish();
-    texture->Apply();
+    texture->FillLater(width, height, background, std::move(draw));
     return texture;
 }
 

@@ -332,22 +332,25 @@ void VectorCanvas::Composite(std::vector<Contour> contours, FillRule rule, const
     const std::vector<float> coverage = RasterizeCoverage(contours, w, y1 - y0, rule);
     const Rgba8 solid = ToRgba8(color);
     const Vec3 src(color.r, color.g, color.b);
+    // Written in place, the shape's box marked changed once (pixel by pixel, marking dominated).
+    Rgba8* pixels = target_.EditPixels({x0, y0, w, y1 - y0});
+    const size_t stride = static_cast<size_t>(target_.Width());
     for (size_t i = 0; i < coverage.size(); ++i) {
         const float a = coverage[i] * color.a;
         if (a < 1.0f / 512) continue;
-        const int x = x0 + static_cast<int>(i % w), y = y0 + static_cast<int>(i / w);
+        Rgba8& out = pixels[static_cast<size_t>(y0 + static_cast<int>(i / w)) * stride + static_cast<size_t>(x0) + i % w];
         if (a >= 1.0f) {
-            target_.SetPixel8(x, y, solid);
+            out = solid;
             continue;
         }
         // Straight-alpha "over", in 8-bit steps.
-        const Rgba8 d = target_.GetPixel8(x, y);
+        const Rgba8 d = out;
         const float dstA = d.a / 255.0f;
         const float outA = a + dstA * (1 - a);
         const float keep = dstA * (1 - a) / 255.0f;
         const Vec3 mixed = (src * a + Vec3(d.r, d.g, d.b) * keep) / outA;
         auto step = [](float v) { return static_cast<uint8_t>(Clamp01(v) * 255.0f + 0.5f); };
-        target_.SetPixel8(x, y, {step(mixed.x), step(mixed.y), step(mixed.z), step(outA)});
+        out = {step(mixed.x), step(mixed.y), step(mixed.z), step(outA)};
     }
 }
 
