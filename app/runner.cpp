@@ -131,6 +131,7 @@ int Run(const Options& options) {
                 exitCode = kExitBadInput;
                 break;
             }
+            if (fixedStep) presenter->KeepPace(dt);
         }
     } catch (const eng::LoadError& e) {
         eng::LogError(e.what());
