@@ -28,8 +28,8 @@ trap cleanup EXIT
 over=0
 
 echo "== frame work: taskset -c $CORE $BUILD/cobbler --headless --autoplay --days $DAYS --stats, best of $FRAME_RUNS"
-# A shared machine preempts now and then, and a steady clock counts that too: each kind's p99 is
-# the lowest of a few runs.
+# --stats counts processor time, but a shared machine still weighs on caches and page faults: each
+# kind's p99 is the lowest of a few runs.
 for run in $(seq "$FRAME_RUNS"); do
   rm -rf "$work/frames" && mkdir -p "$work/frames"
   taskset -c "$CORE" "$BUILD/cobbler" --headless --autoplay --days "$DAYS" --stats --data-dir "$work/frames" > "$work/frames$run.log"

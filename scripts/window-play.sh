@@ -4,19 +4,19 @@
 #  - the first five days from a fresh save, quit with Escape, started again: back on day six;
 #  - every step level (SO/Levels/Steps/*) once, each won;
 #  - each window session's recording (--record) replayed headless: the same save and analytics.
-# The gestures are the autoplay's, recorded headless at the window's size (scripts/window_play.py
-# sends them when the window reaches their frames).
+# The gestures are the autoplay's, recorded headless at the window's size; scripts/window_play.py
+# sends each as X mouse events in its frame (the window runs frame by frame at its word).
 # Usage: scripts/window-play.sh [BUILD_DIR]; OUT (kept results, default a temporary folder),
-# STEPS (level names, default every step level), DAYS (5), SEED (3).
+# STEPS (level names, default every step level; " " for none), DAYS (5; 0 for none), SEED (3), DT (the frame time).
 # Exits 1 when a check fails.
 set -euo pipefail
 BUILD=${1:-build}
 DAYS=${DAYS:-5}
 SEED=${SEED:-3}
 SIZE=540x960
-# The frame time of the plan and of the window (which keeps to it): one a software renderer keeps up
-# with on a busy machine, so the window's frames keep to the clock the plan's events are sent by.
-DT=${DT:-0.0333333}
+# The frame time of the plan and of the window (by default the game's own, 1/60 s).
+dt=()
+if [ -n "${DT:-}" ]; then dt=(--dt "$DT"); fi
 here=$(cd "$(dirname "$0")" && pwd)
 steps_dir="$here/../assets/Resources/SO/Levels/Steps"
 STEPS=${STEPS:-$(cd "$steps_dir" && ls *.json | sed 's/\.json$//')}
@@ -39,39 +39,37 @@ failed=0
 fail() { echo "FAIL: $*"; failed=1; }
 frames_of() { sed -n 's/^record: [0-9]* pointer events in \([0-9]*\) frames.*/\1/p' "$1"; }
 
-# play NAME DAYS [GAME ARGS]: the autoplay's plan headless, the same in the window by mouse, and
-# the window's recording replayed headless. Leaves $work/NAME/{plan,window,replay}.
+# play NAME DAYS [GAME ARGS]: the autoplay's plan headless, the same in the window by mouse
+# (recorded), and the window's recording replayed headless. Leaves $work/NAME/.
 play() {
   local name=$1 days=$2
   shift 2
   local dir="$work/$name"
   rm -rf "$dir" && mkdir -p "$dir/plan" "$dir/window" "$dir/replay"
-  "$BUILD/cobbler" --headless --size $SIZE --seed "$SEED" --dt "$DT" --data-dir "$dir/plan" --autoplay --days "$days" \
+  "$BUILD/cobbler" --headless --size $SIZE --seed "$SEED" "${dt[@]}" --data-dir "$dir/plan" --autoplay --days "$days" \
     --record "$dir/plan.json" "$@" > "$dir/plan.log" 2>&1 || { fail "$name: the autoplay's plan did not win"; return 1; }
-  local frames
-  frames=$(frames_of "$dir/plan.log")
-  python3 "$here/window_play.py" --plan "$dir/plan.json" --frames "$frames" --dt "$DT" -- \
-    "$BUILD/cobbler" --size $SIZE --msaa 0 --seed "$SEED" --dt "$DT" --data-dir "$dir/window" --record "$dir/window.json" "$@" \
+  python3 "$here/window_play.py" --plan "$dir/plan.json" --frames "$(frames_of "$dir/plan.log")" -- \
+    "$BUILD/cobbler" --size $SIZE --msaa 0 --seed "$SEED" "${dt[@]}" --data-dir "$dir/window" --record "$dir/window.json" "$@" \
     > "$dir/window.log" 2>&1 || { fail "$name: the window exited with $? (see $dir/window.log)"; return 1; }
   local won
   won=$(grep -c '"win":true' "$dir/window/events.jsonl" 2> /dev/null || true)
   [ "$won" = "$days" ] || fail "$name: $won of $days days won in the window (see $dir/window.log)"
   cmp -s "$dir/plan/myData.json" "$dir/window/myData.json" ||
     fail "$name: the window's save $(cat "$dir/window/myData.json") differs from the autoplay's $(cat "$dir/plan/myData.json")"
-  "$BUILD/cobbler" --headless --size $SIZE --seed "$SEED" --dt "$DT" --data-dir "$dir/replay" --script "$dir/window.json" \
+  "$BUILD/cobbler" --headless --size $SIZE --seed "$SEED" "${dt[@]}" --data-dir "$dir/replay" --script "$dir/window.json" \
     --frames "$(frames_of "$dir/window.log")" "$@" > "$dir/replay.log" 2>&1 || fail "$name: the replay exited with $?"
   for file in myData.json events.jsonl; do
     cmp -s "$dir/window/$file" "$dir/replay/$file" || fail "$name: the headless replay's $file differs from the window's"
   done
-  echo "$name: $won of $days won by mouse in the window, save $(cat "$dir/window/myData.json")," \
-    "$(grep -c '"down":true' "$dir/window.json") presses in $(frames_of "$dir/window.log") frames; replay matches"
+  echo "$name: $won of $days won by mouse in the window ($(sed -n 's/^window-play: \([0-9]* presses\).*/\1/p' "$dir/window.log")," \
+    "$(frames_of "$dir/window.log") frames), save $(cat "$dir/window/myData.json"); replayed headless to the same save and analytics"
 }
 
-play days "$DAYS" || true
+if [ "$DAYS" -gt 0 ]; then play days "$DAYS" || true; fi
 # Started again on the same save, the game stands on the next day's start page; Escape again.
-if [ -f "$work/days/window/myData.json" ]; then
-  python3 "$here/window_play.py" --plan /dev/null --frames 60 --dt "$DT" -- "$BUILD/cobbler" --size $SIZE --msaa 0 \
-    --data-dir "$work/days/window" --dump-state "$work/days/again.json" > "$work/days/again.log" 2>&1 ||
+if [ "$DAYS" -gt 0 ] && [ -f "$work/days/window/myData.json" ]; then
+  python3 "$here/window_play.py" --plan /dev/null --frames 60 -- "$BUILD/cobbler" --size $SIZE --msaa 0 "${dt[@]}" \
+    --data-dir "$work/days/window" --dump-state "$work/days/again.json" --screenshot-at "0.9:$work/days/again.png" > "$work/days/again.log" 2>&1 ||
     fail "days: the second start exited with $?"
   python3 - "$work/days/again.json" "$((DAYS + 1))" <<'PY' || fail "days: not back on day $((DAYS + 1)) after the restart"
 import json, sys
