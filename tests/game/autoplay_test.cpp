@@ -78,6 +78,13 @@ TEST_F(AutoplayProgram, TheWholeProgressionIsWonDayByDayAndThenGoesOnWithRandomD
               R"({"mainLevel":)" + std::to_string(days + 1) + R"(,"money":)" + credited[1].str() + "}");
 }
 
+// The old shoe's nine steps in one day, each on what the steps before it left.
+TEST_F(AutoplayProgram, TheOldShoesFullRepairIsWonInOneDay) {
+    std::string output;
+    ASSERT_EQ(Play("--days 1 --level SO/Levels/OldShoeFullRepair", output), 0) << output;
+    EXPECT_THAT(output, testing::ContainsRegex("DAY 1: customer CharacterMan, shoe OldShoe, steps 9, "));
+}
+
 // Every level of a single step (SO/Levels/Steps) is won by the autoplay, whatever the save says.
 class StepLevel : public AutoplayProgram, public testing::WithParamInterface<std::string> {};
 
