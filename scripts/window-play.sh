@@ -29,12 +29,8 @@ mkdir -p "$work"
 xvfb=""
 cleanup() { if [ -n "$xvfb" ]; then kill "$xvfb" 2> /dev/null || true; fi; }
 trap cleanup EXIT
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
-xvfb=$!
-exec 3>&-
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")"
+source "$(dirname "$0")/xvfb.sh"
+start_xvfb "$work"
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
 frames_of() { sed -n 's/^record: [0-9]* pointer events in \([0-9]*\) frames.*/\1/p' "$1"; }
