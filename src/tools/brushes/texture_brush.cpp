@@ -161,17 +161,23 @@ void textureBrush::StampRings(BrushFields& f, eng::Texture& copy, const Settings
     const int right = copy.Width() - 1, top = copy.Height() - 1;
     const float gain = eng::DeltaTime() * s.ringGain;
     const RingAngles& angles = Angles();
+    // Read straight from the pixel array: the rings sample the same pixels many times a pass.
+    const std::vector<eng::Rgba8>& pixels = copy.Pixels8();
+    const size_t width = static_cast<size_t>(copy.Width());
     for (int k = 0; k < s.radius; ++k) {
         const float ring = static_cast<float>(k);
         for (size_t n = 0; n < angles.cos.size(); ++n) {
             // Nearest, halves to even, then clamped: the rings do not wrap.
             const int x = std::clamp(eng::RoundToInt(angles.cos[n] * ring + static_cast<float>(cx)), 0, right);
             const int y = std::clamp(eng::RoundToInt(angles.sin[n] * ring + static_cast<float>(cy)), 0, top);
-            const eng::Rgba8 p = copy.GetPixel8(x, y);
+            const eng::Rgba8 p = pixels[static_cast<size_t>(y) * width + static_cast<size_t>(x)];
             if (p.r == 255) continue;
-            copy.SetPixel(x, y, {static_cast<float>(p.r) / 255.0f + gain, p.g / 255.0f, p.b / 255.0f, p.a / 255.0f});
+            eng::Color raised = eng::ToColor(p);
+            raised.r += gain;
+            const eng::Rgba8 stored = eng::ToRgba8(raised);
+            copy.SetPixel8(x, y, stored);
             // Done when the stored red is full, so a pixel rounded up to white is never missed.
-            if (copy.GetPixel8(x, y).r == 255) CountStep(f, true);
+            if (stored.r == 255) CountStep(f, true);
         }
     }
 }
