@@ -4,13 +4,13 @@
 #  - the start in a window: `cobbler --frames 1` (first frame drawn, then quit) under Xvfb beside a
 #    bare SDL2 + OpenGL window that swaps once (build/bare_window): at most twice its wall time and
 #    at most 45 MiB more peak memory (medians of runs taken in turn; hyperfine's figures beside).
-# Usage: scripts/bench-budgets.sh [BUILD_DIR]; RUNS (start-up runs, 30), DAYS (8), CORE (3),
-# FRAME_RUNS (3).
+# Usage: scripts/bench-budgets.sh [BUILD_DIR]; RUNS (start-up runs, 30), DAYS (16, the whole
+# progression), CORE (3), FRAME_RUNS (3).
 # Exits 1 when a budget is exceeded.
 set -euo pipefail
 BUILD=${1:-build}
 RUNS=${RUNS:-30}
-DAYS=${DAYS:-8}
+DAYS=${DAYS:-16}
 CORE=${CORE:-3}
 FRAME_RUNS=${FRAME_RUNS:-3}
 FRAME_P99_MS=1

@@ -1,9 +1,10 @@
 // The files the game ships, walked as they are: every resource and scene loads (so every
 // reference in them resolves), every button calls a method its target has, and every level's
-// steps have a slot in its shoe with an anchor in the game scene.
+// steps have a slot in its shoe with an anchor in the game scene, and the days offer every step.
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <set>
 
 #include "core/game_manager.h"
 #include "core/level_data.h"
@@ -116,3 +117,25 @@ TEST_F(ShippedAssets, EveryLevelsStepsHaveASlotInItsShoeWithAnAnchor) {
 }
 
 }  // namespace
+
+// The days a player goes through offer every step of every shoe they bring, to both customers.
+TEST_F(ShippedAssets, TheProgressionPlaysEveryStepOfItsShoesToBothCustomersInDaysOfTwoToFiveSteps) {
+    const auto progression = eng::Load<levelProgressionSO>("SO/Levels/Progression");
+    ASSERT_TRUE(progression);
+    std::set<std::string> offered, played;
+    std::set<gameplayManager::CharacterType> customers;
+    for (const auto& level : progression->allLevels) {
+        SCOPED_TRACE(level->ResourcePath());
+        const RepairObject& shoe = *level->shoePrefab->Root()->GetComponent<RepairObject>();
+        for (const auto& step : shoe.myAllMechanics) offered.insert(step->Type().name);
+        std::vector<int> values;
+        for (auto v : level->sneakerMechanicsSequence) values.push_back(static_cast<int>(v));
+        for (auto v : level->MSOMechanicsSequence) values.push_back(static_cast<int>(v));
+        EXPECT_GE(values.size(), 2u);
+        EXPECT_LE(values.size(), 5u);
+        for (int v : values) played.insert(shoe.myAllMechanics.at(static_cast<size_t>(MechanicsIndex(v)))->Type().name);
+        customers.insert(level->characterType);
+    }
+    EXPECT_EQ(played, offered);
+    EXPECT_EQ(customers.size(), 2u);
+}

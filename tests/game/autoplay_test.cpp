@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <new>
+#include <regex>
 #include <sys/wait.h>
 
 #include "autoplay.h"
@@ -30,30 +31,58 @@ protected:
     }
 };
 
-TEST_F(AutoplayProgram, ThreeDaysCreditEveryAwardAndReportEachDay) {
+// Every authored day in order, then one past the end: each day is won with its own customer, shoe
+// and steps, the save counts up every award, and each day reports its start and its finish.
+TEST_F(AutoplayProgram, TheWholeProgressionIsWonDayByDayAndThenGoesOnWithRandomDays) {
     eng::assets::SetRoot(COBBLER_SOURCE_ASSETS);  // the game's own content
-    int awards = 0;
     const auto progression = eng::Load<levelProgressionSO>("SO/Levels/Progression");
     ASSERT_TRUE(progression);
-    for (int i = 0; i < 3; ++i) awards += progression->allLevels.at(static_cast<size_t>(i))->moneyAward;
+    const int days = static_cast<int>(progression->allLevels.size());
 
     std::string output;
-    ASSERT_EQ(Play("--days 3", output), 0) << output;
+    ASSERT_EQ(Play("--days " + std::to_string(days), output), 0) << output;
+    int money = 0;
+    std::string expectedEvents;
+    for (int i = 0; i < days; ++i) {
+        const levelSO& level = *progression->allLevels[static_cast<size_t>(i)];
+        const int day = i + 1;
+        const size_t steps = level.sneakerMechanicsSequence.size() + level.MSOMechanicsSequence.size();
+        expectedEvents += R"({"event":"level_start","params":{"level":)" + std::to_string(day) + "}}\n";
+        expectedEvents += R"({"event":"level_finish","params":{"level":)" + std::to_string(day) +
+                          R"(,"money":)" + std::to_string(money) + R"(,"win":true}})" + "\n";
+        money += level.moneyAward;
+        const char* customer = level.characterType == gameplayManager::CharacterType::female ? "CharacterWoman" : "CharacterMan";
+        EXPECT_THAT(output, testing::HasSubstr("DAY " + std::to_string(day) + ": customer " + customer + ", shoe " +
+                                               level.shoePrefab->Root()->Name() + ", steps " + std::to_string(steps) + ", "))
+            << level.ResourcePath();
+        EXPECT_THAT(output, testing::ContainsRegex("DAY " + std::to_string(day) + ": [^\n]*, money " + std::to_string(money) + "\n"))
+            << level.ResourcePath();
+    }
     EXPECT_EQ(eng::files::ReadAll(DataPath("myData.json")).value_or(""),
-              R"({"mainLevel":3,"money":)" + std::to_string(awards) + "}");
-    EXPECT_THAT(output, testing::ContainsRegex("DAY 3: customer [A-Za-z]+, shoe [A-Za-z]+, steps [0-9]+, [0-9.]+ s, money " +
-                                               std::to_string(awards)));
+              R"({"mainLevel":)" + std::to_string(days) + R"(,"money":)" + std::to_string(money) + "}");
+    EXPECT_EQ(eng::files::ReadAll(DataPath("events.jsonl")).value_or(""), expectedEvents);
     // As a person plays: start page, each step's approach, the flight back and the payout take
     // seconds, not a frame each.
     EXPECT_THAT(output, testing::ContainsRegex("DAY 1: [^\n]*, ([5-9]|[1-5][0-9])\\.[0-9]+ s,"));
-    const std::string events = eng::files::ReadAll(DataPath("events.jsonl")).value_or("");
-    EXPECT_THAT(events, testing::HasSubstr(R"({"event":"level_start","params":{"level":3}})"));
-    EXPECT_THAT(events, testing::HasSubstr(R"({"event":"level_finish","params":{"level":3,"money":)"));
 
-    // Coming back the next time starts at day four.
+    // Coming back the next time, past the last authored day: one of the authored days again.
     output.clear();
     ASSERT_EQ(Play("--days 1", output), 0) << output;
-    EXPECT_THAT(output, testing::HasSubstr("DAY 4:"));
+    std::vector<std::string> awards;
+    for (const auto& level : progression->allLevels) awards.push_back(std::to_string(money + level->moneyAward));
+    std::smatch credited;
+    ASSERT_TRUE(std::regex_search(output, credited, std::regex("DAY " + std::to_string(days + 1) + ": [^\n]*, money ([0-9]+)\n")))
+        << output;
+    EXPECT_THAT(awards, testing::Contains(credited[1].str()));
+    EXPECT_EQ(eng::files::ReadAll(DataPath("myData.json")).value_or(""),
+              R"({"mainLevel":)" + std::to_string(days + 1) + R"(,"money":)" + credited[1].str() + "}");
+}
+
+// The old shoe's nine steps in one day, each on what the steps before it left.
+TEST_F(AutoplayProgram, TheOldShoesFullRepairIsWonInOneDay) {
+    std::string output;
+    ASSERT_EQ(Play("--days 1 --level SO/Levels/OldShoeFullRepair", output), 0) << output;
+    EXPECT_THAT(output, testing::ContainsRegex("DAY 1: customer CharacterMan, shoe OldShoe, steps 9, "));
 }
 
 // Every level of a single step (SO/Levels/Steps) is won by the autoplay, whatever the save says.

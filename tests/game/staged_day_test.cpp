@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr int kDays = 8;  // the authored days: both customers, both shoes, every step
+constexpr int kDays = 16;  // the authored days: both customers, both shoes, every step
 
 class StagedDay : public testing_support::EngineTest {
 protected:
