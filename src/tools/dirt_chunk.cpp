@@ -3,6 +3,7 @@
 #include "platform/core/engine.h"
 #include "platform/physics/rigidbody.h"
 #include "tools/oneshot.h"
+#include "tools/particle_burst.h"
 
 namespace dirt_chunk {
 
@@ -15,6 +16,11 @@ void SetMotion(eng::Rigidbody& chunk, float mass, float drag, float angularDrag,
     chunk.useGravity = gravity;
 }
 
+// A puff of dry mud where the chunk broke off, so a scrape reads at a glance.
+void Puff(const eng::Rigidbody& chunk) {
+    if (particleBurst* dust = chunk.gameObject().GetComponent<particleBurst>()) dust->Burst();
+}
+
 }  // namespace
 
 eng::Rigidbody* AttachedBody(const eng::GameObject& object) {
@@ -25,7 +31,10 @@ eng::Rigidbody* AttachedBody(const eng::GameObject& object) {
 
 void Pin(eng::Rigidbody& chunk) { SetMotion(chunk, 1000, 1000, 1000, false); }
 
-void Loosen(eng::Rigidbody& chunk) { SetMotion(chunk, 0.1f, 0.1f, 0.1f, true); }
+void Loosen(eng::Rigidbody& chunk) {
+    SetMotion(chunk, 0.1f, 0.1f, 0.1f, true);
+    Puff(chunk);
+}
 
 void ThrowOff(eng::Rigidbody& chunk) {
     SetMotion(chunk, 1, 3, 3, true);
@@ -37,6 +46,7 @@ void ThrowOff(eng::Rigidbody& chunk) {
     const int c = random.Range(-1, 1);
     chunk.AddTorque(eng::Vec3(static_cast<float>(a), static_cast<float>(b), 30.0f * static_cast<float>(c)));
     chunk.gameObject().AddComponent<oneshot>()->deathDelay = 1;
+    Puff(chunk);
 }
 
 }  // namespace dirt_chunk

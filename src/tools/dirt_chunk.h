@@ -17,7 +17,8 @@ inline constexpr int kLayer = 19;
 eng::Rigidbody* AttachedBody(const eng::GameObject& object);
 // Held in place: gravity off, very heavy and damped.
 void Pin(eng::Rigidbody& chunk);
-// Let go by a solid knock: light, gravity on, nothing else.
+// Let go by a solid knock: light, gravity on. Both ways off burst the chunk's particleBurst (its
+// dust), when it has one.
 void Loosen(eng::Rigidbody& chunk);
 // Thrown off: light, damped, gravity on, dynamic, a spin for one physics step, and gone a little
 // more than a second later.

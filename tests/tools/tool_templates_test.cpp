@@ -187,7 +187,7 @@ TEST_F(ShippedTools, ThePullerGripsTheNailTemplate) {
 }
 
 // The spatula, its box switched on as the step does at the first press, scraped along a row of
-// chunk templates knocks each off once.
+// chunk templates knocks each off once, each with a puff of dust.
 TEST_F(ShippedTools, TheSpatulaThrowsEachChunkTemplateOffOnce) {
     auto* spatula = Clone("Prefab/Tools/ShpatelPfb", {-0.2f, 0, 0})->GetComponent<shpatelTool>();
     spatula->gameObject().GetComponent<eng::BoxCollider>()->SetEnabled(true);
@@ -203,7 +203,12 @@ TEST_F(ShippedTools, TheSpatulaThrowsEachChunkTemplateOffOnce) {
         Frames(1);
     }
     EXPECT_EQ(reports->seen, (std::vector<std::string>{"Chunk0", "Chunk1", "Chunk2"}));
-    for (const eng::Rigidbody* chunk : chunks) EXPECT_TRUE(chunk->useGravity);
+    for (const eng::Rigidbody* chunk : chunks) {
+        EXPECT_TRUE(chunk->useGravity);
+        const auto* dust = chunk->gameObject().GetComponentInChildren<eng::ParticleSystem>();
+        ASSERT_TRUE(dust) << "the template carries its dust";
+        EXPECT_FALSE(dust->Particles().empty()) << chunk->gameObject().Name() << " broke off without a puff";
+    }
 }
 
 // Something dragged in over the rim is reported; thrown towards the middle with a body of its own,
