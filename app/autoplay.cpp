@@ -58,7 +58,10 @@ void Autoplay::FeedFinger(eng::Input& input, double now) {
     const bool watching = gesture_->liftWhen && nextEvent_ > 0 && nextEvent_ + 1 == events.size();
     const bool liftSeen = watching && gesture_->liftWhen();
     for (; nextEvent_ < events.size() && (events[nextEvent_].at <= elapsed + 1e-9 || liftSeen); ++nextEvent_) {
-        const eng::PointerEvent& e = events[nextEvent_].pointer;
+        // On whole pixels, as a mouse or a touch screen reports them: a gesture that works only
+        // between pixels is one no player can make.
+        eng::PointerEvent e = events[nextEvent_].pointer;
+        e.position = glm::round(e.position);
         input.QueuePointer(e);
         fingerDown_ = e.kind != eng::PointerEventKind::Up;
         fingerAt_ = e.position;

@@ -68,6 +68,10 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--record", o.record,
                    "Write the session's pointer input to FILE at exit, as a --script by frame (the window then runs "
                    "at the fixed --dt, so that a headless replay with the same seed, save and --size is exact)");
+    cli.add_option("--frame-gate", o.frameGate,
+                   "Before each frame wait for a byte on FILE, a named pipe, and run at the fixed --dt: another "
+                   "program drives the window frame by frame (scripts/window-play.sh)")
+        ->check(CLI::ExistingFile);
     cli.add_option("--dump-state", o.dumpState, "Write the scene tree as JSON at exit");
     std::vector<std::string> dumps;
     cli.add_option("--dump-state-at", dumps, "T:FILE, write the scene tree with every field as JSON at second T (repeatable)");

@@ -27,6 +27,7 @@ struct Options {
     std::string assetsDir;
     std::string script;
     std::string record;  // writes the session's pointer input here at exit, as a script
+    std::string frameGate;  // a named pipe: each frame waits for a byte on it
     std::string dumpState;
     std::vector<TimedFile> dumps;
     std::string logFile;

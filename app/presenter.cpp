@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "platform/core/log.h"
 #include "platform/core/screen.h"
@@ -59,6 +61,17 @@ public:
         return ok;
     }
 
+    void KeepPace(double seconds) override {
+        if (display_->Offscreen()) return;
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point now = Clock::now();
+        // Frames that fell behind catch up, so the step count keeps to the clock; a long stall
+        // (a window dragged, a debugger) starts the count again instead of racing after it.
+        if (paceDue_ == Clock::time_point{} || now - paceDue_ > kMostBehind) paceDue_ = now;
+        paceDue_ += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+        std::this_thread::sleep_until(paceDue_);
+    }
+
     bool ReadFrame(std::vector<eng::Rgba8>& pixels, int& width, int& height) override {
         renderer_->ReadPixels(pixels, width, height);
         return width > 0 && height > 0;
@@ -89,6 +102,8 @@ private:
     std::vector<eng::Rgba8> pixels_;
     WindowInput input_;
     uint64_t lastCounter_ = 0;
+    static constexpr std::chrono::milliseconds kMostBehind{500};
+    std::chrono::steady_clock::time_point paceDue_{};  // when the frame being run is due to end
 };
 
 // Headless without drawing, for --stats: the draw list is built each frame as if it were drawn.

@@ -18,6 +18,9 @@ public:
     virtual float FrameTime() { return 1.0f / 60.0f; }
     // After each frame (the engine has drawn it): show it, take screenshots that are due.
     virtual bool EndFrame(double time) { return true; }
+    // A window playing at a fixed time step waits out the rest of each step, so the game keeps to
+    // the clock on a display that does not hold the swap to its refresh.
+    virtual void KeepPace(double seconds) {}
     // The frame drawn last, rows from the bottom; false when nothing is drawn.
     virtual bool ReadFrame(std::vector<eng::Rgba8>& pixels, int& width, int& height) { return false; }
     // Seconds of the last frame that went to the GL driver rather than the game's own work.

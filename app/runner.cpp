@@ -1,10 +1,10 @@
 #include "runner.h"
 
-#include <chrono>
 #include <fstream>
 #include <iostream>
 
 #include "platform/core/assets.h"
+#include "platform/core/cpu_clock.h"
 #include "platform/core/engine.h"
 #include "platform/core/files.h"
 #include "platform/core/log.h"
@@ -16,6 +16,7 @@
 #include "core/level_data.h"
 #include "core/level_manager.h"
 #include "devaids/developer_mode.h"
+#include "frame_gate.h"
 #include "frame_stats.h"
 #include "presenter.h"
 #include "script_input.h"
@@ -82,6 +83,7 @@ int Run(const Options& options) {
     std::unique_ptr<Presenter> presenter;
     std::unique_ptr<Tour> tour;
     std::unique_ptr<Autoplay> autoplay;
+    std::unique_ptr<FrameGate> gate;
     TimedFiles dumps(options.dumps);
     FrameStats stats;
     ScriptRecorder recorder;
@@ -100,6 +102,10 @@ int Run(const Options& options) {
             eng::LogError(error);
             return kExitBadInput;
         }
+        if (!options.frameGate.empty() && !(gate = FrameGate::Open(options.frameGate, error))) {
+            eng::LogError(error);
+            return kExitBadInput;
+        }
         if (!options.tourDir.empty())
             tour = std::make_unique<Tour>(options.tourDir, [&presenter](FramePixels& frame) {
                 return presenter->ReadFrame(frame.pixels, frame.width, frame.height);
@@ -111,26 +117,30 @@ int Run(const Options& options) {
         engine.LoadSceneNow(options.scene);
 
         // A recording is replayed frame by frame at a fixed step, so the window keeps to one too.
-        const bool fixedStep = options.headless || options.dtGiven || !options.record.empty();
+        const bool fixedStep = options.headless || options.dtGiven || !options.record.empty() || gate;
         if (options.headless && options.frames < 0 && !options.autoplay)
             eng::LogWarning("headless without --frames runs until interrupted");
         for (int64_t frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
             if (autoplay && autoplay->Done()) break;
+            // The gate's driver sends the frame's input, then lets the events be taken, then waits
+            // until they have been before it sends the next frame's.
+            if (gate && !gate->Wait()) break;
             if (!presenter->PollEvents(engine.GetInput())) break;
+            if (gate && !gate->Wait()) break;
             const float dt = fixedStep ? static_cast<float>(options.dt) : presenter->FrameTime();
             const std::string kind = options.stats ? CurrentFrameKind() : std::string();
-            const auto frameStart = std::chrono::steady_clock::now();
+            // Processor time, not a steady clock: on a busy machine the thread's preemptions are no
+            // frame's work.
+            const double frameStart = eng::ThreadCpuSeconds();
             engine.RunFrame(dt);
-            if (options.stats) {
-                const std::chrono::duration<double> took = std::chrono::steady_clock::now() - frameStart;
-                stats.Add(kind, (took.count() - presenter->DriverSeconds()) * 1000.0);
-            }
+            if (options.stats) stats.Add(kind, (eng::ThreadCpuSeconds() - frameStart - presenter->DriverSeconds()) * 1000.0);
             if (!options.record.empty()) recorder.Record(engine.FrameCount() - 1, engine.GetInput().FrameEvents());
             const bool dumped = dumps.WriteDue(engine.Time(), WriteDump);
             if (!presenter->EndFrame(engine.Time()) || !dumped) {
                 exitCode = kExitBadInput;
                 break;
             }
+            if (fixedStep && !gate) presenter->KeepPace(dt);
         }
     } catch (const eng::LoadError& e) {
         eng::LogError(e.what());

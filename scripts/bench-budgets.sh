@@ -28,8 +28,8 @@ trap cleanup EXIT
 over=0
 
 echo "== frame work: taskset -c $CORE $BUILD/cobbler --headless --autoplay --days $DAYS --stats, best of $FRAME_RUNS"
-# A shared machine preempts now and then, and a steady clock counts that too: each kind's p99 is
-# the lowest of a few runs.
+# --stats counts processor time, but a shared machine still weighs on caches and page faults: each
+# kind's p99 is the lowest of a few runs.
 for run in $(seq "$FRAME_RUNS"); do
   rm -rf "$work/frames" && mkdir -p "$work/frames"
   taskset -c "$CORE" "$BUILD/cobbler" --headless --autoplay --days "$DAYS" --stats --data-dir "$work/frames" > "$work/frames$run.log"
@@ -46,12 +46,8 @@ done < <(cat "$work"/frames*.log | sed -n 's/^stats: \([^ ]*Mechanics\) .* p99 *
          sort -k1,1 -k2,2g | awk '!seen[$1]++')
 
 echo "== start in a window under Xvfb: $BUILD/cobbler --frames 1 beside $BUILD/bare_window"
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
-xvfb=$!
-exec 3>&-
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")"
+source "$(dirname "$0")/xvfb.sh"
+start_xvfb "$work"
 mkdir -p "$work/data"
 game="$BUILD/cobbler --frames 1 --data-dir $work/data"
 bare="$BUILD/bare_window"

@@ -3,8 +3,16 @@
 #include <SDL2/SDL.h>
 #include <gmock/gmock.h>
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <map>
 #include <regex>
+#include <thread>
 
 #include "core/level_data.h"
 #include "program_fixture.h"
@@ -95,6 +103,37 @@ TEST_F(SessionTools, ARecordedSessionReplaysToTheSameSaveAndAnalytics) {
     EXPECT_THAT(Read(played + "/myData.json"), HasSubstr(R"("mainLevel":3)"));
     EXPECT_EQ(Read(replayed + "/myData.json"), Read(played + "/myData.json"));
     EXPECT_EQ(Read(replayed + "/events.jsonl"), Read(played + "/events.jsonl"));
+}
+
+// The window's driver lets each frame take its events between two bytes; once it closes the gate
+// the game stops, having run only the frames it was given.
+TEST_F(SessionTools, AFrameGateRunsAFrameForEveryTwoBytesAndStopsWhenClosed) {
+    const std::string pipe = DataPath("gate"), dump = DataPath("state.json");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const int gate = open(pipe.c_str(), O_RDWR | O_CLOEXEC);  // both ways, so neither side waits to open
+    ASSERT_GE(gate, 0);
+    constexpr int kFrames = 5;
+    const std::string bytes(2 * kFrames + 1, '.');  // and the first of the next frame's
+    ASSERT_EQ(write(gate, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    int exitCode = -1;
+    std::string output;
+    std::atomic<bool> ended = false;
+    std::thread game([&] {
+        exitCode = RunProgram({"--headless", "--data-dir", DataPath(""), "--frames", "1000", "--frame-gate", pipe,
+                               "--dump-state", dump},
+                              &output);
+        ended = true;
+    });
+    int waiting = 1;
+    for (int i = 0; i < 6000 && waiting > 0 && !ended; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_EQ(ioctl(gate, FIONREAD, &waiting), 0);
+    }
+    close(gate);
+    game.join();
+    ASSERT_EQ(waiting, 0) << "the game did not read its bytes";
+    EXPECT_EQ(exitCode, 0) << output;
+    EXPECT_EQ(eng::Json::parse(Read(dump)).value("frame", -1), kFrames);
 }
 
 TEST(ScriptRecorder, WritesAScriptThatReadsBackExactly) {

@@ -1,12 +1,12 @@
 #include "platform/render/renderer.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <map>
 #include <string>
 #include <unordered_map>
 
+#include "platform/core/cpu_clock.h"
 #include "platform/core/log.h"
 #include "platform/core/screen.h"
 #include "platform/render/camera.h"
@@ -460,10 +460,10 @@ void Renderer::BuildList(DrawList& list) { impl_->builder.Build(CurrentScene(), 
 
 void Renderer::Step(float) {
     BuildList(impl_->list);
-    const auto submitStart = std::chrono::steady_clock::now();
+    const double submitStart = ThreadCpuSeconds();
     Submit(impl_->list);
     if (++impl_->frames % 120 == 0) impl_->Sweep();
-    impl_->submitSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - submitStart).count();
+    impl_->submitSeconds = ThreadCpuSeconds() - submitStart;
 }
 
 double Renderer::LastSubmitSeconds() const { return impl_->submitSeconds; }

@@ -40,7 +40,8 @@ public:
     // Parts of Step, for benchmarks: building the list (CPU only) and submitting it.
     void BuildList(DrawList& list);
     void Submit(const DrawList& list);
-    // Steady-clock seconds the last Step spent submitting to GL: the driver's share of the frame.
+    // Processor seconds the last Step spent submitting to GL on this thread: the driver's share
+    // of the frame.
     double LastSubmitSeconds() const;
 
 private:
