@@ -14,7 +14,7 @@
 #include "steps/oldshoe/sole_create/sole_manufacture.h"
 #include "steps/shipped_step.h"
 
-namespace {
+namespace oldshoe_framing_test {
 
 struct View {
     const char* level;
@@ -85,4 +85,4 @@ INSTANTIATE_TEST_SUITE_P(Steps, OldShoeViews,
                                          View{"SO/Levels/Steps/OldShoeSoleCreate", 0.7f, 0.45f}),
                          LevelName);
 
-}  // namespace
+}  // namespace oldshoe_framing_test
