@@ -32,24 +32,33 @@ protected:
         return n;
     }
     // A target of strips side by side along x, each with its own u at its left edge (v runs over
-    // the whole mask): a hole between strips, or a jump of u from one to the next, is a seam.
+    // the whole mask): a hole between strips, or a jump of u from one to the next, is a seam. As
+    // `parts`, each strip is an object of its own in the brush's layer, as the pieces of an upper are.
     struct Strip {
         float left, right, u;
     };
-    eng::GameObject* MakeStrips(const std::vector<Strip>& strips) {
+    eng::GameObject* MakeStrips(const std::vector<Strip>& strips, bool parts) {
         auto mesh = std::make_shared<eng::Mesh>();
+        eng::GameObject* first = nullptr;
+        auto place = [&] {
+            mesh->RecalculateNormals();
+            const Target target = MakeTarget(kSide, kSide);
+            target.object->SetLayer(textureBrush::kPaintLayer);
+            target.object->GetComponent<eng::MeshFilter>()->SetSharedMesh(mesh);
+            target.object->GetComponent<eng::MeshCollider>()->SetMesh(mesh);
+            if (!first) first = target.object;
+            mesh = std::make_shared<eng::Mesh>();
+        };
         for (const Strip& s : strips) {
-            const auto first = static_cast<int>(mesh->vertices.size());
+            const auto base = static_cast<int>(mesh->vertices.size());
             const float uRight = s.u + (s.right - s.left);
             mesh->vertices.insert(mesh->vertices.end(), {{s.left, -0.5f, 0}, {s.left, 0.5f, 0}, {s.right, 0.5f, 0}, {s.right, -0.5f, 0}});
             mesh->uv.insert(mesh->uv.end(), {{s.u, 0}, {s.u, 1}, {uRight, 1}, {uRight, 0}});
-            for (int i : {0, 1, 2, 0, 2, 3}) mesh->triangles.push_back(first + i);
+            for (int i : {0, 1, 2, 0, 2, 3}) mesh->triangles.push_back(base + i);
+            if (parts) place();
         }
-        mesh->RecalculateNormals();
-        const Target target = MakeTarget(kSide, kSide);
-        target.object->GetComponent<eng::MeshFilter>()->SetSharedMesh(mesh);
-        target.object->GetComponent<eng::MeshCollider>()->SetMesh(mesh);
-        return target.object;
+        if (!parts) place();
+        return first;
     }
 };
 
@@ -104,22 +113,25 @@ TEST_F(BrushStrokes, ALineBreaksWhereTheRayLeftTheTargetOrTheMaskJumps) {
     const struct {
         const char* name;
         std::vector<Strip> strips;
+        bool parts;
         std::vector<float> finger;  // world x of the tool, a frame each, a fifteenth of a second apart
         std::vector<int> painted, untouched;  // pixel columns on the row
     } cases[] = {
         // A hole from -0.15 to 0.15 (columns 90 to 166): the sweep's rays miss there.
-        {"across a hole in one frame", {{-0.5f, -0.15f, 0}, {0.15f, 0.5f, 0.65f}}, {-0.27f, 0.28f}, {60, 100, 200}, {128, 140}},
-        {"a frame off the target", {{-0.5f, -0.15f, 0}, {0.15f, 0.5f, 0.65f}}, {-0.27f, 0, 0.28f}, {60, 200}, {128, 140}},
+        {"across a hole in one frame", {{-0.5f, -0.15f, 0}, {0.15f, 0.5f, 0.65f}}, false, {-0.27f, 0.28f}, {60, 100, 200}, {120, 128, 136}},
+        {"a frame off the target", {{-0.5f, -0.15f, 0}, {0.15f, 0.5f, 0.65f}}, false, {-0.27f, 0, 0.28f}, {60, 200}, {100, 128}},
         // Touching strips whose u jumps by a quarter of the mask: the line stops at the seam.
-        {"across a seam", {{-0.5f, 0, 0}, {0, 0.5f, 0.75f}}, {-0.3f, 0.3f}, {52, 120, 200, 250}, {160}},
+        {"across a seam", {{-0.5f, 0, 0}, {0, 0.25f, 0.75f}}, false, {-0.3f, 0.2f}, {52, 120, 200, 250}, {160}},
+        {"onto the next part, whose u goes on", {{-0.5f, 0, 0}, {0, 0.5f, 0.5f}}, true, {-0.3f, 0.3f}, {52, 100, 128, 160, 204}, {}},
+        {"onto the next part, whose u jumps", {{-0.5f, 0, 0}, {0, 0.25f, 0.75f}}, true, {-0.3f, 0.2f}, {52, 120, 200, 250}, {160}},
         // The halves swapped: u goes from 1 back to 0 at x = 0, and the line goes on across the
         // mask's wrapped edge, not the long way through its middle.
-        {"across the wrapped edge", {{-0.5f, 0, 0.5f}, {0, 0.5f, 0}}, {-0.3f, 0.3f}, {60, 180, 250, 0, 5, 70}, {128}},
+        {"across the wrapped edge", {{-0.5f, 0, 0.5f}, {0, 0.5f, 0}}, false, {-0.3f, 0.3f}, {60, 180, 250, 0, 5, 70}, {128}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         eng::Engine::Get().Shutdown();
-        eng::GameObject* target = MakeStrips(c.strips);
+        eng::GameObject* target = MakeStrips(c.strips, c.parts);
         paintTool& gun = MakeTool<paintTool>();
         gun.SetTextureObject(target, 1);
         gun.StartPressed();

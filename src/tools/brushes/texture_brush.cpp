@@ -137,7 +137,7 @@ void textureBrush::BrushPass() {
 
     const eng::Vec2 size(static_cast<float>(copy->Width()), static_cast<float>(copy->Height()));
     const std::vector<StrokePoint> stroke = StrokeFrom(last, f.hit, size, s);
-    strokeEnd_ = {f.hit.collider, t.Position(), t.Forward(), f.hit.textureCoord * size};
+    strokeEnd_ = {true, t.Position(), t.Forward(), f.hit.textureCoord * size};
     switch (s.stamp) {
         case Stamp::softDisc: StampSoftDiscs(f, *copy, s, stroke); break;
         case Stamp::rings: StampRings(f, *copy, s, StampCentres(stroke, StrokeRadius(s))); break;
@@ -163,14 +163,15 @@ std::vector<textureBrush::StrokePoint> textureBrush::StrokeFrom(const StrokeEnd&
         if (wraps) d -= size * glm::round(d / size);
         return d;
     };
-    if (reach < 1 || !last.collider.Get() || last.collider != hit.collider) return {{here, Link::starts}};
+    if (reach < 1 || !last.touching) return {{here, Link::starts}};
     const float length = glm::length(between(last.pixel, here));
     if (length > kMaxJoinRadii * reach) return {{here, Link::starts}};
 
     // The sweep from the last pass's ray to this one's, followed by halving it wherever two
-    // neighbouring rays meet the copy more than a stamp radius apart, or one meets the target and
-    // the other does not. What stays apart once the rays are close is a seam of the mask (or the
-    // target's edge), and the line breaks there.
+    // neighbouring rays meet the copy more than a stamp radius apart, or one meets a target and
+    // the other does not. What stays apart once the rays are close is a seam of the mask (or a
+    // target's edge), and the line breaks there; from one part of a shoe onto the next whose
+    // texture coordinates go on, it does not.
     struct Sample {
         float along;
         bool on;
@@ -190,8 +191,7 @@ std::vector<textureBrush::StrokePoint> textureBrush::StrokeFrom(const StrokeEnd&
         eng::physics::RaycastHit sub;
         const eng::Vec3 origin = glm::mix(last.origin, t.Position(), middle.along);
         const eng::Vec3 direction = glm::mix(last.direction, t.Forward(), middle.along);
-        if (HitsTarget(origin, direction, s.layer, sub) && sub.collider == hit.collider)
-            middle = {middle.along, true, sub.textureCoord * size};
+        if (HitsTarget(origin, direction, s.layer, sub)) middle = {middle.along, true, sub.textureCoord * size};
         samples.insert(samples.begin() + static_cast<std::ptrdiff_t>(k) + 1, middle);
         --rays;
     }

@@ -14,7 +14,6 @@
 
 #include "platform/core/callbacks.h"
 #include "platform/core/object.h"
-#include "platform/core/handle.h"
 #include "platform/physics/physics.h"
 
 namespace eng {
@@ -122,7 +121,7 @@ private:
     };
     // Where the last pass touched, for this one to join.
     struct StrokeEnd {
-        eng::Handle<eng::Collider> collider;  // empty: nothing to join
+        bool touching = false;  // false: nothing to join
         eng::Vec3 origin{0}, direction{0};
         eng::Vec2 pixel{0};
     };
