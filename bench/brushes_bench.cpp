@@ -75,8 +75,15 @@ struct BrushBench {
         const float v = (30.5f + 60 * static_cast<float>(row)) / kMaskSide;
         tool.transform().SetPosition({u - 0.5f, v - 0.5f, -1});
     }
-    // The next of a grid of points 60 pixels apart, so no two passes share a pixel.
-    static void MoveToNext(eng::Transform& tool, int& index) {
+    // The next of a grid of points 60 pixels apart, so no two passes share a pixel; each is a
+    // touch of its own, so a pass stamps one disc rather than a line from the last point.
+    template <class Tool>
+    static void MoveToNext(Tool& tool, int& index) {
+        tool.EndPressed();
+        tool.StartPressed();
+        TouchAt(tool.transform(), index);
+    }
+    static void TouchAt(eng::Transform& tool, int& index) {
         constexpr int kPerRow = kMaskSide / 60;
         const int cell = index++ % (kPerRow * kPerRow);
         const float u = (30.5f + 60 * static_cast<float>(cell % kPerRow)) / kMaskSide;
@@ -95,7 +102,7 @@ void BM_PaintPassWithRegionUpload(benchmark::State& state) {
     std::vector<eng::PixelRect> changedLevels;
     int index = 0, written = 0;
     for (auto _ : state) {
-        BrushBench::MoveToNext(gun.transform(), index);
+        BrushBench::MoveToNext(gun, index);
         const int before = gun.workPixels;
         gun.Update();  // one pass: ray, stamp, counting, progress raises, the region applied
         const eng::TextureUpload plan = eng::PlanTextureUpload(copy, uploaded);
@@ -120,7 +127,7 @@ void BM_PolishPass(benchmark::State& state) {
     polisher.polishSpeed = 30;  // every sample fills its pixel, so each one counts and reports
     int index = 0;
     for (auto _ : state) {
-        BrushBench::MoveToNext(polisher.transform(), index);
+        BrushBench::MoveToNext(polisher, index);
         polisher.Update();
         if (index % 256 == 0) {
             state.PauseTiming();

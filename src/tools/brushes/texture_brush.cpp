@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <span>
 #include <string>
 #include <utility>
@@ -233,12 +234,13 @@ bool textureBrush::HitsTarget(const eng::Vec3& origin, const eng::Vec3& directio
     return dynamic_cast<eng::MeshCollider*>(hit.collider) != nullptr;
 }
 
-void textureBrush::PassArea::Reset(int left, int bottom, int right, int top) {
+void textureBrush::PassArea::Reset(int left, int bottom, int right, int top, float start) {
     this->left = left;
     this->bottom = bottom;
     width = right - left + 1;
     height = top - bottom + 1;
-    value.assign(static_cast<size_t>(width) * static_cast<size_t>(height), -1);
+    startValue = start;
+    value.assign(static_cast<size_t>(width) * static_cast<size_t>(height), std::numeric_limits<float>::quiet_NaN());
     order.clear();
 }
 
@@ -253,8 +255,8 @@ std::vector<std::pair<glm::ivec2, float>> textureBrush::PassArea::Take() const {
 float& textureBrush::PassArea::At(int x, int y) {
     const int index = (y - bottom) * width + (x - left);
     float& v = value[static_cast<size_t>(index)];
-    if (v < 0) {
-        v = 0;
+    if (std::isnan(v)) {
+        v = startValue;
         order.push_back(index);
     }
     return v;
@@ -276,27 +278,49 @@ void textureBrush::StampLine(BrushFields& f, eng::Texture& copy, const Settings&
     auto truncated = [](const eng::Vec2& p) { return glm::ivec2(static_cast<int>(p.x), static_cast<int>(p.y)); };
     glm::ivec2 low = truncated(line[0].pixel), high = low;
     for (const StrokePoint& p : line) low = glm::min(low, truncated(p.pixel)), high = glm::max(high, truncated(p.pixel));
-    area_.Reset(low.x - r, low.y - r, high.x + r, high.y + r);
+    area_.Reset(low.x - r, low.y - r, high.x + r, high.y + r, std::numeric_limits<float>::infinity());
     // The rim is strict around the segment between the truncated points; the value falls off with
-    // the distance from the segment between the points themselves.
+    // the distance from the segment between the points themselves, so each pixel keeps the
+    // nearest it came to the line.
     auto sweep = [&](const eng::Vec2& from, const eng::Vec2& to) {
         const glm::ivec2 a = truncated(from), b = truncated(to);
         const glm::ivec2 lo = glm::min(a, b) - r, hi = glm::max(a, b) + r;
         for (int i = lo.x; i <= hi.x; ++i) {
-            for (int j = lo.y; j <= hi.y; ++j) {
+            // Only the rows the rim can reach in this column: those within r of the part of the
+            // segment within r of the column.
+            int bottom = lo.y, top = hi.y;
+            if (a.x != b.x) {
+                const float slope = static_cast<float>(b.y - a.y) / static_cast<float>(b.x - a.x);
+                auto rowAt = [&](int x) { return static_cast<float>(a.y) + static_cast<float>(x - a.x) * slope; };
+                const float y0 = rowAt(std::max(i - r, std::min(a.x, b.x))), y1 = rowAt(std::min(i + r, std::max(a.x, b.x)));
+                bottom = std::max(bottom, static_cast<int>(std::floor(std::min(y0, y1))) - r);
+                top = std::min(top, static_cast<int>(std::ceil(std::max(y0, y1))) + r);
+            }
+            for (int j = bottom; j <= top; ++j) {
                 const eng::Vec2 at(static_cast<float>(i), static_cast<float>(j));
                 if (SquaredDistanceToSegment(at, eng::Vec2(a), eng::Vec2(b)) >= static_cast<float>(r * r)) continue;
-                const float value = 1 - eng::InverseLerp(s.edgeStart, s.edgeEnd, std::sqrt(SquaredDistanceToSegment(at, from, to)));
-                float& best = area_.At(i, j);
-                best = std::max(best, value);
+                float& nearest = area_.At(i, j);
+                nearest = std::min(nearest, SquaredDistanceToSegment(at, from, to));
             }
         }
     };
     if (line.size() == 1 && line[0].link == Link::starts) sweep(line[0].pixel, line[0].pixel);
-    for (size_t k = 1; k < line.size(); ++k) sweep(line[k - 1].pixel, line[k].pixel);
+    // Points that lie on one straight run are swept as one segment (within a quarter pixel).
+    for (size_t from = 0; from + 1 < line.size();) {
+        size_t to = from + 1;
+        auto straight = [&](size_t end) {
+            for (size_t m = from + 1; m < end; ++m)
+                if (SquaredDistanceToSegment(line[m].pixel, line[from].pixel, line[end].pixel) > 1.0f / 16) return false;
+            return true;
+        };
+        while (to + 1 < line.size() && straight(to + 1)) ++to;
+        sweep(line[from].pixel, line[to].pixel);
+        from = to;
+    }
 
     // Each pixel the line reaches is written and counted once, however many segments reach it.
-    for (const auto& [pixel, value] : area_.Take()) {
+    for (const auto& [pixel, nearest] : area_.Take()) {
+        const float value = 1 - eng::InverseLerp(s.edgeStart, s.edgeEnd, std::sqrt(nearest));
         // Compared as stored: a value that rounds to what the pixel holds is no raise, so a
         // brush held still never counts the same pixel again.
         const eng::Rgba8 stored = eng::ToRgba8({value, value, value, value});
@@ -321,7 +345,7 @@ void textureBrush::StampRings(BrushFields& f, eng::Texture& copy, const Settings
         low = glm::min(low, glm::ivec2(clampedX(at.x - s.radius), clampedY(at.y - s.radius)));
         high = glm::max(high, glm::ivec2(clampedX(at.x + s.radius), clampedY(at.y + s.radius)));
     }
-    area_.Reset(low.x, low.y, high.x, high.y);
+    area_.Reset(low.x, low.y, high.x, high.y, 0);
     for (const eng::Vec2& c : centres) {
         const float cx = static_cast<float>(static_cast<int>(c.x)), cy = static_cast<float>(static_cast<int>(c.y));
         for (int k = 0; k < s.radius; ++k) {

@@ -125,14 +125,15 @@ private:
         eng::Vec3 origin{0}, direction{0};
         eng::Vec2 pixel{0};
     };
-    // The pixels a stamp reaches, each once, in the order it first reached them, with the best
-    // value (discs) or the summed gain (rings) of each.
+    // The pixels a stamp reaches, each once, in the order it first reached them, with the nearest
+    // squared distance to the line (discs) or the summed gain (rings) of each.
     struct PassArea {
         int left = 0, bottom = 0, width = 0, height = 0;
-        std::vector<float> value;  // below 0: not reached
+        float startValue = 0;
+        std::vector<float> value;  // NaN: not reached
         std::vector<int> order;
-        void Reset(int left, int bottom, int right, int top);
-        float& At(int x, int y);  // 0 when first reached
+        void Reset(int left, int bottom, int right, int top, float start);
+        float& At(int x, int y);  // `start` when first reached
         // Taken out before the writes: a handler raised while counting may bind the brush anew.
         std::vector<std::pair<glm::ivec2, float>> Take() const;
     };
