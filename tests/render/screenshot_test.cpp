@@ -179,6 +179,24 @@ TEST_F(Screenshot, EdgeSmoothingBlendsTheSceneEdgesAndLeavesFlatColourAndTheOver
     EXPECT_EQ(blackOutside, (eng::Rgba8{0, 0, 0, 255}));
 }
 
+// A frame finished in the window's own buffer reads back the same as one kept in the renderer's
+// target (screenshots in the window read it there before it is shown).
+TEST_F(Screenshot, AFrameFinishedInTheWindowReadsBackTheSame) {
+    LoadRenderTestScene();
+    std::vector<eng::Rgba8> kept, inWindow;
+    int w = 0, h = 0;
+    for (int i = 0; i < 3; ++i) eng::Engine::Get().RunFrame(1.0f / 60);
+    renderer->ReadPixels(kept, w, h);
+    renderer->FinishFramesInWindow(w, h);
+    eng::Engine::Get().RunFrame(0);
+    renderer->ReadPixels(inWindow, w, h);
+    ASSERT_EQ(kept.size(), inWindow.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < kept.size(); ++i) differing += kept[i] == inWindow[i] ? 0 : 1;
+    EXPECT_EQ(differing, 0u);
+    EXPECT_GT(CoarseColourCount(inWindow), 20);
+}
+
 // The program's own path: --headless --render writes a full-size PNG of the frame at second T.
 TEST(ScreenshotProgram, HeadlessRenderWritesAFullSizePicture) {
     const std::string file =
