@@ -37,16 +37,16 @@ protected:
     struct Strip {
         float left, right, u;
     };
-    eng::GameObject* MakeStrips(const std::vector<Strip>& strips, bool parts) {
+    std::vector<eng::GameObject*> MakeStrips(const std::vector<Strip>& strips, bool parts) {
         auto mesh = std::make_shared<eng::Mesh>();
-        eng::GameObject* first = nullptr;
+        std::vector<eng::GameObject*> objects;
         auto place = [&] {
             mesh->RecalculateNormals();
             const Target target = MakeTarget(kSide, kSide);
             target.object->SetLayer(textureBrush::kPaintLayer);
             target.object->GetComponent<eng::MeshFilter>()->SetSharedMesh(mesh);
             target.object->GetComponent<eng::MeshCollider>()->SetMesh(mesh);
-            if (!first) first = target.object;
+            objects.push_back(target.object);
             mesh = std::make_shared<eng::Mesh>();
         };
         for (const Strip& s : strips) {
@@ -58,7 +58,7 @@ protected:
             if (parts) place();
         }
         if (!parts) place();
-        return first;
+        return objects;
     }
 };
 
@@ -122,7 +122,8 @@ TEST_F(BrushStrokes, ALineBreaksWhereTheRayLeftTheTargetOrTheMaskJumps) {
         {"a frame off the target", {{-0.5f, -0.15f, 0}, {0.15f, 0.5f, 0.65f}}, false, {-0.27f, 0, 0.28f}, {60, 200}, {100, 128}},
         // Touching strips whose u jumps by a quarter of the mask: the line stops at the seam.
         {"across a seam", {{-0.5f, 0, 0}, {0, 0.25f, 0.75f}}, false, {-0.3f, 0.2f}, {52, 120, 200, 250}, {160}},
-        {"onto the next part, whose u goes on", {{-0.5f, 0, 0}, {0, 0.5f, 0.5f}}, true, {-0.3f, 0.3f}, {52, 100, 128, 160, 204}, {}},
+        // Across a narrow middle part that only the rays between the two frames meet.
+        {"onto the next parts, whose u goes on", {{-0.5f, -0.1f, 0}, {-0.1f, 0.1f, 0.4f}, {0.1f, 0.5f, 0.6f}}, true, {-0.3f, 0.3f}, {52, 100, 128, 160, 204}, {}},
         {"onto the next part, whose u jumps", {{-0.5f, 0, 0}, {0, 0.25f, 0.75f}}, true, {-0.3f, 0.2f}, {52, 120, 200, 250}, {160}},
         // The halves swapped: u goes from 1 back to 0 at x = 0, and the line goes on across the
         // mask's wrapped edge, not the long way through its middle.
@@ -131,9 +132,9 @@ TEST_F(BrushStrokes, ALineBreaksWhereTheRayLeftTheTargetOrTheMaskJumps) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         eng::Engine::Get().Shutdown();
-        eng::GameObject* target = MakeStrips(c.strips, c.parts);
+        const std::vector<eng::GameObject*> parts = MakeStrips(c.strips, c.parts);
         paintTool& gun = MakeTool<paintTool>();
-        gun.SetTextureObject(target, 1);
+        gun.SetTextureObject(parts.front(), 1);
         gun.StartPressed();
         for (const float x : c.finger) {
             gun.transform().SetPosition({x, kRow / kSide - 0.5f, -1});
@@ -141,6 +142,9 @@ TEST_F(BrushStrokes, ALineBreaksWhereTheRayLeftTheTargetOrTheMaskJumps) {
         }
         for (const int x : c.painted) EXPECT_EQ(Red(gun, x, 128), 255) << x;
         for (const int x : c.untouched) EXPECT_EQ(Red(gun, x, 128), 0) << x;
+        if (c.parts)  // every part the stroke met shows the copy
+            for (eng::GameObject* part : parts)
+                EXPECT_EQ(part->GetComponent<eng::MeshRenderer>()->GetMaterial(0).GetTexture("_MaskTex"), gun.copyTex) << part->Name();
     }
 }
 

@@ -137,7 +137,11 @@ void textureBrush::BrushPass() {
     material->SetTexture(kMask, copy);
 
     const eng::Vec2 size(static_cast<float>(copy->Width()), static_cast<float>(copy->Height()));
-    const std::vector<StrokePoint> stroke = StrokeFrom(last, f.hit, size, s);
+    std::vector<eng::GameObject*> parts;
+    const std::vector<StrokePoint> stroke = StrokeFrom(last, f.hit, size, s, parts);
+    // The stroke shows on every part it crossed, not only on the one under the tool now.
+    for (eng::GameObject* part : parts)
+        if (eng::Material* m = TargetMaterial(*part)) m->SetTexture(kMask, copy);
     strokeEnd_ = {true, t.Position(), t.Forward(), f.hit.textureCoord * size};
     switch (s.stamp) {
         case Stamp::softDisc: StampSoftDiscs(f, *copy, s, stroke); break;
@@ -154,7 +158,8 @@ void textureBrush::BrushPass() {
 }
 
 std::vector<textureBrush::StrokePoint> textureBrush::StrokeFrom(const StrokeEnd& last, const eng::physics::RaycastHit& hit,
-                                                               const eng::Vec2& size, const Settings& s) const {
+                                                               const eng::Vec2& size, const Settings& s,
+                                                               std::vector<eng::GameObject*>& parts) const {
     const eng::Vec2 here = hit.textureCoord * size;
     const float reach = StrokeRadius(s);
     // The disc stamps wrap, so the short way between two points may cross the copy's edge.
@@ -192,7 +197,11 @@ std::vector<textureBrush::StrokePoint> textureBrush::StrokeFrom(const StrokeEnd&
         eng::physics::RaycastHit sub;
         const eng::Vec3 origin = glm::mix(last.origin, t.Position(), middle.along);
         const eng::Vec3 direction = glm::mix(last.direction, t.Forward(), middle.along);
-        if (HitsTarget(origin, direction, s.layer, sub)) middle = {middle.along, true, sub.textureCoord * size};
+        if (HitsTarget(origin, direction, s.layer, sub)) {
+            middle = {middle.along, true, sub.textureCoord * size};
+            if (sub.gameObject != hit.gameObject && std::find(parts.begin(), parts.end(), sub.gameObject) == parts.end())
+                parts.push_back(sub.gameObject);
+        }
         samples.insert(samples.begin() + static_cast<std::ptrdiff_t>(k) + 1, middle);
         --rays;
     }

@@ -143,9 +143,10 @@ private:
     // meets a target of the layer, and the changed rectangles of the copy uploaded and put in place.
     void BrushPass();
     // The stroke from the last pass's end to `hit`, followed with rays between the two so that a
-    // stroke that left the target, or jumped across a seam of its mask, is broken there.
+    // stroke that left the target, or jumped across a seam of its mask, is broken there; `parts`
+    // gets the other objects of the layer that it crossed.
     std::vector<StrokePoint> StrokeFrom(const StrokeEnd& last, const eng::physics::RaycastHit& hit, const eng::Vec2& size,
-                                        const Settings& s) const;
+                                        const Settings& s, std::vector<eng::GameObject*>& parts) const;
     // Stamp centres along a stroke, a quarter of `radius` apart.
     static std::vector<eng::Vec2> StampCentres(const std::vector<StrokePoint>& stroke, float radius);
     static float StrokeRadius(const Settings& s);
