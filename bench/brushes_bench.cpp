@@ -121,20 +121,29 @@ void BM_PaintPassWithRegionUpload(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintPassWithRegionUpload)->Unit(benchmark::kMillisecond);
 
-void BM_PolishPass(benchmark::State& state) {
+// Polisher passes, the tool moved by `move` before each, on a black mask again once `passesPerMask`
+// have used it up.
+template <class Move>
+void PolishPasses(benchmark::State& state, float polishSpeed, int passesPerMask, Move move) {
     BrushBench bench;
     polishTool& polisher = bench.MakeTool<polishTool>();
-    polisher.polishSpeed = 30;  // every sample fills its pixel, so each one counts and reports
+    polisher.polishSpeed = polishSpeed;
+    const std::vector<eng::Rgba8> black(static_cast<size_t>(kMaskSide) * kMaskSide, {0, 0, 0, 255});
     int index = 0;
     for (auto _ : state) {
-        BrushBench::MoveToNext(polisher, index);
+        move(polisher, index);
         polisher.Update();
-        if (index % 256 == 0) {
+        if (index % passesPerMask == 0) {
             state.PauseTiming();
-            polisher.copyTex->SetPixels8(std::vector<eng::Rgba8>(static_cast<size_t>(kMaskSide) * kMaskSide, {0, 0, 0, 255}));
+            polisher.copyTex->SetPixels8(black);
             state.ResumeTiming();
         }
     }
+}
+
+void BM_PolishPass(benchmark::State& state) {
+    // Every sample fills its pixel, so each one counts and reports.
+    PolishPasses(state, 30, 256, [](polishTool& polisher, int& index) { BrushBench::MoveToNext(polisher, index); });
 }
 BENCHMARK(BM_PolishPass)->Unit(benchmark::kMillisecond);
 
@@ -162,20 +171,8 @@ void BM_PaintPassLongStroke(benchmark::State& state) {
 BENCHMARK(BM_PaintPassLongStroke)->Unit(benchmark::kMillisecond);
 
 void BM_PolishPassLongStroke(benchmark::State& state) {
-    BrushBench bench;
-    polishTool& polisher = bench.MakeTool<polishTool>();
-    polisher.polishSpeed = 30 * 8;  // shared out along the stroke, still enough to fill every sample
-    const std::vector<eng::Rgba8> black(static_cast<size_t>(kMaskSide) * kMaskSide, {0, 0, 0, 255});
-    int index = 0;
-    for (auto _ : state) {
-        BrushBench::StrokeOn(polisher, index, kLongStroke);
-        polisher.Update();
-        if (index % 128 == 0) {
-            state.PauseTiming();
-            polisher.copyTex->SetPixels8(black);
-            state.ResumeTiming();
-        }
-    }
+    // Shared out along the stroke, still enough to fill every sample.
+    PolishPasses(state, 30 * 8, 128, [](polishTool& polisher, int& index) { BrushBench::StrokeOn(polisher, index, kLongStroke); });
 }
 BENCHMARK(BM_PolishPassLongStroke)->Unit(benchmark::kMillisecond);
 

@@ -109,7 +109,7 @@ TEST_F(BrushStrokes, ThePolishOfASweepDependsOnTheTimeSpentNotOnTheFrameRate) {
     }
 }
 
-TEST_F(BrushStrokes, ALineBreaksWhereTheRayLeftTheTargetOrTheMaskJumps) {
+TEST_F(BrushStrokes, ALineCrossesPartsButBreaksWhereTheRayLeftTheTargetOrTheMaskJumps) {
     const struct {
         const char* name;
         std::vector<Strip> strips;
