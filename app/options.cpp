@@ -84,7 +84,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     std::string size;
     cli.add_option("--size", size, "Window size WxH (default 540x960); headless, the screen size (default 1080x1920)");
     cli.add_flag("--fullscreen", o.fullscreen, "Open the window full screen");
-    cli.add_option("--msaa", o.msaa, "Samples per pixel of the drawn frame: 0, 2 or 4")
+    cli.add_option("--msaa", o.msaa, "Samples per pixel of the drawn frame: 0 (one, its edges smoothed by a pass after drawing), 2 or 4")
         ->check(CLI::IsMember({0, 2, 4}))
         ->capture_default_str();
 

@@ -39,7 +39,7 @@ struct Options {
     int width = 540, height = 960;
     bool sizeGiven = false;  // headless then uses it too, in place of 1080 x 1920
     bool fullscreen = false;
-    int msaa = 4;  // samples per pixel: 0, 2 or 4
+    int msaa = 0;  // samples per pixel: 0 (edges smoothed after drawing), 2 or 4
 
     // Outside services.
     std::string haptics = "log";  // off | log | rumble

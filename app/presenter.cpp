@@ -24,9 +24,12 @@ constexpr int kHeadlessWidth = 1080, kHeadlessHeight = 1920;
 // the screenshots that are due.
 class DrawingPresenter : public Presenter {
 public:
+    // `finishInWindow`: frames may be finished in the window's own buffer, read back (screenshots)
+    // only before it is shown.
     DrawingPresenter(std::unique_ptr<eng::Display> display, std::unique_ptr<eng::Renderer> renderer,
-                     std::vector<TimedFile> shots)
-        : display_(std::move(display)), renderer_(std::move(renderer)), shots_(std::move(shots)) {
+                     std::vector<TimedFile> shots, bool finishInWindow)
+        : display_(std::move(display)), renderer_(std::move(renderer)), shots_(std::move(shots)),
+          finishInWindow_(finishInWindow && !display_->Offscreen()) {
         UpdateScreenSize();
         eng::Engine::Get().AddSystem(eng::FramePhase::Render, renderer_.get());
         lastCounter_ = SDL_GetPerformanceCounter();
@@ -84,6 +87,7 @@ private:
         int w = 0, h = 0;
         display_->DrawableSize(w, h);
         if (w > 0 && h > 0) eng::screen::SetSize(w, h);
+        if (finishInWindow_) renderer_->FinishFramesInWindow(w, h);
     }
     bool WriteShot(const std::string& file) {
         int w = 0, h = 0;
@@ -100,6 +104,7 @@ private:
     std::unique_ptr<eng::Renderer> renderer_;
     TimedFiles shots_;
     std::vector<eng::Rgba8> pixels_;
+    bool finishInWindow_ = false;
     WindowInput input_;
     uint64_t lastCounter_ = 0;
     static constexpr std::chrono::milliseconds kMostBehind{500};
@@ -144,7 +149,10 @@ std::unique_ptr<Presenter> CreatePresenter(const Options& options, std::string& 
     drawing.samples = options.msaa;
     auto renderer = eng::Renderer::Create(drawing, error);
     if (!renderer) return nullptr;
-    return std::make_unique<DrawingPresenter>(std::move(opened), std::move(renderer), options.screenshots);
+    // A tour reads each frame at the next one's start, after the window has shown it.
+    const bool finishInWindow = options.tourDir.empty();
+    return std::make_unique<DrawingPresenter>(std::move(opened), std::move(renderer), options.screenshots,
+                                              finishInWindow);
 }
 
 }  // namespace app

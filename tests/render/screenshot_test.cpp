@@ -139,6 +139,64 @@ TEST_F(Screenshot, MirroredMeshShowsItsOutwardFaces) {
     }
 }
 
+// Without multisampling the scene's edges are smoothed after drawing, and only they: flat colour
+// keeps its exact value, and the overlay, drawn after the pass, keeps its own hard edges.
+TEST_F(Screenshot, EdgeSmoothingBlendsTheSceneEdgesAndLeavesFlatColourAndTheOverlay) {
+    auto quad = std::make_shared<eng::Mesh>();
+    quad->vertices = {{-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}};
+    quad->normals.assign(4, eng::Vec3(0, 0, -1));
+    quad->triangles = {0, 1, 2, 0, 2, 3};
+    auto white = std::make_shared<eng::Material>("unlit");
+    white->SetColor(eng::Color(1, 1, 1, 1));
+    // A white square turned 20 degrees on black, in the upper half; a white overlay triangle with a
+    // slanted side in the lower half.
+    auto* camera = eng::CurrentScene().CreateObject("Camera")->AddComponent<eng::Camera>();
+    camera->transform().SetPosition({0, 0.6f, -3});
+    camera->clearColor = eng::Color(0, 0, 0, 1);
+    eng::GameObject* square = eng::CurrentScene().CreateObject("Square");
+    square->transform().SetLocalEulerAngles({0, 0, 20});
+    square->transform().SetPosition({0, 1.2f, 0});
+    square->AddComponent<eng::MeshFilter>()->SetSharedMesh(quad);
+    square->AddComponent<eng::MeshRenderer>()->SetSharedMaterial(white);
+    const eng::Color opaque(1, 1, 1, 1);
+    const int producer = eng::AddOverlayProducer([&](eng::OverlayList& list) {
+        list.AddTriangle({{30, 30}, {0, 0}, opaque}, {{240, 30}, {1, 0}, opaque}, {{30, 170}, {0, 1}, opaque}, nullptr);
+    });
+    eng::Engine::Get().RunFrame(1.0f / 60);
+    eng::RemoveOverlayProducer(producer);
+    std::vector<eng::Rgba8> pixels;
+    int w = 0, h = 0;
+    renderer->ReadPixels(pixels, w, h);
+    const auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y) * w + x]; };
+    const auto between = [](eng::Rgba8 p) { return p.r > 16 && p.r < 240; };
+    int blendedScene = 0, blendedOverlay = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) (y < 200 ? blendedOverlay : blendedScene) += between(at(x, y)) ? 1 : 0;
+    EXPECT_GT(blendedScene, 100) << "the square's slanted edges are blended";
+    EXPECT_EQ(blendedOverlay, 0) << "the overlay is drawn after the pass";
+    const eng::Rgba8 whiteInside = at(w / 2, h * 2 / 3), blackOutside = at(5, h - 5);
+    EXPECT_EQ(whiteInside, (eng::Rgba8{255, 255, 255, 255}));
+    EXPECT_EQ(blackOutside, (eng::Rgba8{0, 0, 0, 255}));
+}
+
+// A frame finished in the window's own buffer reads back the same as one kept in the renderer's
+// target (screenshots in the window read it there before it is shown).
+TEST_F(Screenshot, AFrameFinishedInTheWindowReadsBackTheSame) {
+    LoadRenderTestScene();
+    std::vector<eng::Rgba8> kept, inWindow;
+    int w = 0, h = 0;
+    for (int i = 0; i < 3; ++i) eng::Engine::Get().RunFrame(1.0f / 60);
+    renderer->ReadPixels(kept, w, h);
+    renderer->FinishFramesInWindow(w, h);
+    eng::Engine::Get().RunFrame(0);
+    renderer->ReadPixels(inWindow, w, h);
+    ASSERT_EQ(kept.size(), inWindow.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < kept.size(); ++i) differing += kept[i] == inWindow[i] ? 0 : 1;
+    EXPECT_EQ(differing, 0u);
+    EXPECT_GT(CoarseColourCount(inWindow), 20);
+}
+
 // The program's own path: --headless --render writes a full-size PNG of the frame at second T.
 TEST(ScreenshotProgram, HeadlessRenderWritesAFullSizePicture) {
     const std::string file =

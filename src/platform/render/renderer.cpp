@@ -1,3 +1,4 @@
+#include <cstdio>
 #include "platform/render/renderer.h"
 
 #include <algorithm>
@@ -85,8 +86,9 @@ struct Renderer::Impl {
     gl::ProgramCache programCache;
     std::map<std::string, Program> meshPrograms;              // compiled so far
     std::unordered_map<std::string, Program*> shaderPrograms;  // a material's shader name to what draws it
-    Program sprite, background;
+    Program sprite, background, edgeSmoothing;
     bool backgroundTried = false;  // compiled when a camera first asks for its gradient
+    bool edgeSmoothingTried = false;
     GLuint emptyVao = 0, dynamicVao = 0, dynamicBuffer = 0;
     size_t dynamicCapacity = 0;
     std::unordered_map<uint32_t, GpuMesh> meshes;        // by mesh slot
@@ -94,8 +96,16 @@ struct Renderer::Impl {
     // Stand-ins for a material's missing textures: 2 x 2 with a mipmap like the textures they stand
     // beside, so that the driver's shader variants (keyed on how each texture samples) are shared.
     Texture white{2, 2, Color(1, 1, 1, 1)}, black{2, 2, Color(0, 0, 0, 1)};
+    // The frame: what is shown and read back, the scene and then the overlay over it.
     GLuint frameFbo = 0, frameColor = 0, frameDepth = 0;
     int frameWidth = 0, frameHeight = 0;
+    // With edge smoothing the scene is drawn into a texture of its own (with the frame's depth) and
+    // smoothed into the frame, where the overlay then goes, so that text and icons keep their own
+    // edges. The frame is then the window's own buffer when the window has its size (nothing to
+    // copy when it is shown); frameFbo, colour only, is made only for other sizes and headless.
+    GLuint sceneFbo = 0, sceneColor = 0;
+    int windowWidth = 0, windowHeight = 0;  // 0: no window to finish frames in
+    bool finishedInWindow = false;          // the last frame is in the window's back buffer
     // A single-sample copy of the frame, made only to read it back (screenshots) or to show it at
     // another size: a window of the frame's size gets the frame resolved straight into it.
     GLuint resolveFbo = 0, resolveColor = 0;
@@ -124,7 +134,12 @@ struct Renderer::Impl {
     bool CompileMeshProgram(const std::string& name, std::string& error);
     Program& ProgramFor(const std::string& shader);
     Program& Background();
+    bool SmoothsEdges() const { return options.samples == 0 && options.smoothEdges; }
+    Program& EdgeSmoothing();
+    void SmoothSceneInto(GLuint target);
     void EnsureTarget(int width, int height);
+    void EnsureSceneTarget(int width, int height);
+    GLuint SmoothedFrameTarget();
     GLuint ResolvedFrame();
     GLuint TextureId(const Texture* texture, const Texture& fallback);
     const GpuMesh& MeshBuffers(const Mesh& mesh);
@@ -183,6 +198,41 @@ Program& Renderer::Impl::Background() {
     return background;
 }
 
+Program& Renderer::Impl::EdgeSmoothing() {
+    if (!edgeSmoothingTried) {
+        edgeSmoothingTried = true;
+        std::string error;
+        edgeSmoothing.id = programCache.Link(gl::EdgeSmoothingShader(), error);
+        if (!edgeSmoothing.id) LogError("edge smoothing shader: " + error);
+        UseProgram(edgeSmoothing.id);
+        edgeSmoothing.Set("uFrame", static_cast<int>(kMainUnit));
+    }
+    return edgeSmoothing;
+}
+
+// One triangle over the frame reads the drawn scene; a driver that cannot build the pass gets the
+// scene copied as it is.
+void Renderer::Impl::SmoothSceneInto(GLuint target) {
+    Program& pass = EdgeSmoothing();
+    if (!pass.id) {
+        BindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
+        BindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+        BlitFramebuffer(0, 0, frameWidth, frameHeight, 0, 0, frameWidth, frameHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        BindFramebuffer(GL_FRAMEBUFFER, target);
+        return;
+    }
+    BindFramebuffer(GL_FRAMEBUFFER, target);
+    Disable(GL_DEPTH_TEST);
+    Disable(GL_CULL_FACE);
+    Disable(GL_BLEND);
+    UseProgram(pass.id);
+    Uniform2f(pass.At("uTexel"), 1.0f / static_cast<float>(frameWidth), 1.0f / static_cast<float>(frameHeight));
+    ActiveTexture(GL_TEXTURE0 + kMainUnit);
+    BindTexture(GL_TEXTURE_2D, sceneColor);
+    BindVertexArray(emptyVao);
+    DrawArrays(GL_TRIANGLES, 0, 3);
+}
+
 Renderer::Impl::~Impl() {
     if (frameDone) DeleteSync(frameDone);
     for (auto& [slot, m] : meshes) {
@@ -194,6 +244,7 @@ Renderer::Impl::~Impl() {
     for (auto& [name, p] : meshPrograms) DeleteProgram(p.id);
     DeleteProgram(sprite.id);
     DeleteProgram(background.id);
+    DeleteProgram(edgeSmoothing.id);
     DeleteVertexArrays(1, &emptyVao);
     DeleteVertexArrays(1, &dynamicVao);
     DeleteBuffers(1, &dynamicBuffer);
@@ -202,12 +253,22 @@ Renderer::Impl::~Impl() {
     DeleteRenderbuffers(1, &frameColor);
     DeleteRenderbuffers(1, &frameDepth);
     DeleteRenderbuffers(1, &resolveColor);
+    DeleteFramebuffers(1, &sceneFbo);
+    DeleteTextures(1, &sceneColor);
 }
 
 void Renderer::Impl::EnsureTarget(int width, int height) {
-    if (width == frameWidth && height == frameHeight && frameFbo) return;
+    if (width == frameWidth && height == frameHeight && (frameFbo || sceneFbo)) return;
     frameWidth = width;
     frameHeight = height;
+    if (SmoothsEdges()) {
+        EnsureSceneTarget(width, height);
+        // Made again at the new size when a frame first needs it.
+        DeleteFramebuffers(1, &frameFbo);
+        DeleteRenderbuffers(1, &frameColor);
+        frameFbo = frameColor = 0;
+        return;
+    }
     if (!frameFbo) {
         GenFramebuffers(1, &frameFbo);
         GenRenderbuffers(1, &frameColor);
@@ -215,6 +276,7 @@ void Renderer::Impl::EnsureTarget(int width, int height) {
     }
     BindRenderbuffer(GL_RENDERBUFFER, frameColor);
     RenderbufferStorageMultisample(GL_RENDERBUFFER, options.samples, GL_RGBA8, width, height);
+    // 24 bits of depth: layers laid on a surface (glue on a sole) merge into it with 16.
     BindRenderbuffer(GL_RENDERBUFFER, frameDepth);
     RenderbufferStorageMultisample(GL_RENDERBUFFER, options.samples, GL_DEPTH_COMPONENT24, width, height);
     BindFramebuffer(GL_FRAMEBUFFER, frameFbo);
@@ -223,7 +285,42 @@ void Renderer::Impl::EnsureTarget(int width, int height) {
     if (CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) LogError("the frame target is incomplete");
 }
 
+void Renderer::Impl::EnsureSceneTarget(int width, int height) {
+    if (!sceneFbo) {
+        GenFramebuffers(1, &sceneFbo);
+        GenTextures(1, &sceneColor);
+        GenRenderbuffers(1, &frameDepth);
+    }
+    BindTexture(GL_TEXTURE_2D, sceneColor);
+    TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    BindRenderbuffer(GL_RENDERBUFFER, frameDepth);
+    RenderbufferStorageMultisample(GL_RENDERBUFFER, 0, GL_DEPTH_COMPONENT24, width, height);
+    BindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor, 0);
+    FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, frameDepth);
+    if (CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) LogError("the scene target is incomplete");
+}
+
+// The smoothed frame's own target, colour only, at the frame's size.
+GLuint Renderer::Impl::SmoothedFrameTarget() {
+    if (frameFbo) return frameFbo;
+    GenFramebuffers(1, &frameFbo);
+    GenRenderbuffers(1, &frameColor);
+    BindRenderbuffer(GL_RENDERBUFFER, frameColor);
+    RenderbufferStorageMultisample(GL_RENDERBUFFER, 0, GL_RGBA8, frameWidth, frameHeight);
+    BindFramebuffer(GL_FRAMEBUFFER, frameFbo);
+    FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, frameColor);
+    if (CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) LogError("the frame target is incomplete");
+    return frameFbo;
+}
+
 GLuint Renderer::Impl::ResolvedFrame() {
+    if (SmoothsEdges()) return finishedInWindow ? 0 : SmoothedFrameTarget();
     if (options.samples == 0) return frameFbo;  // one sample a pixel: readable as it is
     if (!resolveFbo) {
         GenFramebuffers(1, &resolveFbo);
@@ -478,7 +575,7 @@ void Renderer::Submit(const DrawList& list) {
     r.WaitForLastFrame();
     const int width = screen::Width(), height = screen::Height();
     r.EnsureTarget(width, height);
-    BindFramebuffer(GL_FRAMEBUFFER, r.frameFbo);
+    BindFramebuffer(GL_FRAMEBUFFER, r.SmoothsEdges() ? r.sceneFbo : r.frameFbo);
     Viewport(0, 0, width, height);
     const FrameView& view = list.view;
     const Color clear = list.hasCamera ? view.clearColor : Color(0.96f, 0.91f, 0.82f, 1);
@@ -529,6 +626,12 @@ void Renderer::Submit(const DrawList& list) {
         r.DrawDynamic(item, 0);
     }
 
+    if (r.SmoothsEdges()) {
+        r.finishedInWindow = width == r.windowWidth && height == r.windowHeight;
+        r.SmoothSceneInto(r.finishedInWindow ? 0 : r.SmoothedFrameTarget());
+        Enable(GL_BLEND);
+    }
+
     // The overlay: pixels from the bottom-left corner, over everything, whichever way its
     // triangles wind (meshes leave face culling on).
     Disable(GL_DEPTH_TEST);
@@ -561,8 +664,14 @@ void Renderer::ReadPixels(std::vector<Rgba8>& pixels, int& width, int& height) {
     BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
 }
 
+void Renderer::FinishFramesInWindow(int width, int height) {
+    impl_->windowWidth = width;
+    impl_->windowHeight = height;
+}
+
 void Renderer::PresentTo(int width, int height) {
     Impl& r = *impl_;
+    if (r.finishedInWindow && width == r.frameWidth && height == r.frameHeight) return;  // drawn there
     using Direct = Impl::DirectPresent;
     if (width == r.frameWidth && height == r.frameHeight && r.directPresent != Direct::Fails) {
         // One blit resolves the samples into the window. A driver whose window buffer differs in

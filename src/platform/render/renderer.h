@@ -13,7 +13,10 @@ namespace eng {
 struct DrawList;
 
 struct RendererOptions {
-    int samples = 4;  // multisampling of the frame
+    int samples = 0;  // multisampling of the frame
+    // Without multisampling, a pass over the drawn scene smooths its edges before the overlay goes
+    // on: a quarter of a 4-sample frame's memory, which a software driver spends in full.
+    bool smoothEdges = true;
 };
 
 class Renderer : public FrameSystem {
@@ -31,6 +34,10 @@ public:
     void ReadPixels(std::vector<Rgba8>& pixels, int& width, int& height);
     // Copies the last frame to the window's framebuffer of the given size.
     void PresentTo(int width, int height);
+    // The window's framebuffer size: a smoothed frame of that size is finished straight in the
+    // window's back buffer, so that showing it copies nothing (ReadPixels then reads it there until
+    // the buffers swap). 0 x 0: frames stay in the renderer's own target.
+    void FinishFramesInWindow(int width, int height);
 
     // Sends a texture's applied changes now (drawing does this when it first needs the texture).
     void PrepareTexture(const Texture& texture);

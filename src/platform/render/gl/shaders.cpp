@@ -161,6 +161,51 @@ out vec4 fragColor;
 void main() { fragColor = mix(uBottom, uTop, smoothstep(0.0, 1.0, vHeight)); }
 )";
 
+constexpr const char* kScreenVertex = R"(
+void main() {
+    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+// Edges found by the contrast of a pixel's brightness with its four diagonal neighbours; along an
+// edge the pixel is blended with samples taken across it, in the direction the brightness changes
+// least. Pixels without contrast keep their colour exactly, so flat colour and fine texture stay.
+constexpr const char* kEdgeSmoothingFragment = R"(
+uniform sampler2D uFrame;
+uniform vec2 uTexel;
+out vec4 fragColor;
+const float kContrastShare = 1.0 / 8.0;  // of the brightest neighbour's brightness
+const float kContrastFloor = 1.0 / 24.0;  // darker corners are left alone
+const float kSpanMax = 8.0;                // pixels along the edge at most
+float Brightness(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+vec3 At(vec2 uv) { return texture(uFrame, uv).rgb; }
+void main() {
+    vec2 uv = gl_FragCoord.xy * uTexel;
+    vec4 centre = texture(uFrame, uv);
+    float m = Brightness(centre.rgb);
+    float nw = Brightness(At(uv + vec2(-1.0, 1.0) * uTexel));
+    float ne = Brightness(At(uv + vec2(1.0, 1.0) * uTexel));
+    float sw = Brightness(At(uv + vec2(-1.0, -1.0) * uTexel));
+    float se = Brightness(At(uv + vec2(1.0, -1.0) * uTexel));
+    float low = min(m, min(min(nw, ne), min(sw, se)));
+    float high = max(m, max(max(nw, ne), max(sw, se)));
+    if (high - low < max(kContrastFloor, high * kContrastShare)) {
+        fragColor = centre;
+        return;
+    }
+    vec2 along = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+    float damping = max((nw + ne + sw + se) * (0.25 / 8.0), 1.0 / 128.0);
+    float scale = 1.0 / (min(abs(along.x), abs(along.y)) + damping);
+    along = clamp(along * scale, vec2(-kSpanMax), vec2(kSpanMax)) * uTexel;
+    vec3 near = 0.5 * (At(uv + along * (1.0 / 3.0 - 0.5)) + At(uv + along * (2.0 / 3.0 - 0.5)));
+    vec3 wide = near * 0.5 + 0.25 * (At(uv - along * 0.5) + At(uv + along * 0.5));
+    float w = Brightness(wide);
+    // The wide blend reached past the edge's own colours: keep the near one.
+    fragColor = vec4((w < low || w > high) ? near : wide, centre.a);
+}
+)";
+
 std::string Header(const std::string& defines) { return "#version 330 core\n" + defines; }
 
 }  // namespace
@@ -178,5 +223,6 @@ ShaderCode MeshShader(const std::string& name) {
 
 ShaderCode SpriteShader() { return {Header("") + kSpriteVertex, Header("") + kSpriteFragment}; }
 ShaderCode BackgroundShader() { return {Header("") + kBackgroundVertex, Header("") + kBackgroundFragment}; }
+ShaderCode EdgeSmoothingShader() { return {Header("") + kScreenVertex, Header("") + kEdgeSmoothingFragment}; }
 
 }  // namespace eng::gl

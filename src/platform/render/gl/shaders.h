@@ -1,6 +1,7 @@
 #pragma once
 // GLSL sources of the mesh shaders (one program per material shader name), the blended sprite
-// program (particles, sprites, lines, the overlay) and the background gradient.
+// program (particles, sprites, lines, the overlay), the background gradient and the pass that
+// smooths the drawn scene's edges.
 #include <string>
 
 namespace eng::gl {
@@ -12,5 +13,6 @@ struct ShaderCode {
 ShaderCode MeshShader(const std::string& name);  // "lit", "unlit", "mask", "curl"...
 ShaderCode SpriteShader();
 ShaderCode BackgroundShader();
+ShaderCode EdgeSmoothingShader();
 
 }  // namespace eng::gl
