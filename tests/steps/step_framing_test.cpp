@@ -9,6 +9,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -41,6 +42,8 @@ struct View {
     float minWidth, minHeight;  // of the work's screen rectangle, clipped, in screen fractions
     Customer customer = Customer::away;
 };
+
+void PrintTo(const View& view, std::ostream* os) { *os << view.level; }
 
 std::string LevelName(const testing::TestParamInfo<View>& info) {
     const std::string path = info.param.level;
