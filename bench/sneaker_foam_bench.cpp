@@ -1,6 +1,7 @@
 // A whole frame of the foam step in the game's own scene, simulation only (no drawing), with the
 // finger scrubbing the sponge to and fro over the upper: as it goes, and with the sponge's mask
-// black again before every frame, so that each measured frame stamps and counts a whole fresh disc.
+// black again before every frame, so that each measured frame stamps and counts a whole fresh disc
+// (at 15 frames a second, a whole fresh line from the last frame's touch).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -46,11 +47,12 @@ public:
     }
     bool Ready() const { return step_ && step_->_foamTool; }
     // Across the shoe and back in two seconds, drifting up and down a little.
-    void Frame() {
-        const float t = static_cast<float>(frame_++) / 120.0f;
+    void Frame(float dt = 1.0f / 60) {
+        seconds_ += dt;
+        const float t = seconds_ / 2;
         const eng::Vec2 at = press_ + eng::Vec2(-520 * (0.5f - 0.5f * std::cos(t * 6.2831853f)), 60 * std::sin(t * 0.7f));
         eng::Engine::Get().GetInput().QueuePointer({eng::PointerEventKind::Move, at});
-        eng::Engine::Get().RunFrame(1.0f / 60);
+        eng::Engine::Get().RunFrame(dt);
     }
     // The sponge's copy black again and its count back to zero, so the phase goes on.
     void Unfoam(const std::vector<eng::Rgba8>& black) const {
@@ -64,7 +66,7 @@ private:
     std::filesystem::path data_ = std::filesystem::temp_directory_path() / "cobbler_bench_foam";
     foamCleanSneakersMechanics* step_ = nullptr;
     eng::Vec2 press_{0};
-    int frame_ = 0;
+    float seconds_ = 0;
 };
 
 void BM_FoamStepFrame(benchmark::State& state) {
@@ -75,7 +77,9 @@ void BM_FoamStepFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_FoamStepFrame)->Unit(benchmark::kMicrosecond);
 
+// The argument is the frame rate.
 void BM_FoamStepFrameFreshFoam(benchmark::State& state) {
+    const float dt = 1.0f / static_cast<float>(state.range(0));
     FoamScrub scrub;
     if (!scrub.Ready()) return state.SkipWithError("no foam step");
     const std::vector<eng::Rgba8> black(scrub.MaskPixels(), eng::Rgba8{0, 0, 0, 255});
@@ -84,11 +88,11 @@ void BM_FoamStepFrameFreshFoam(benchmark::State& state) {
         state.PauseTiming();
         scrub.Unfoam(black);
         state.ResumeTiming();
-        scrub.Frame();
+        scrub.Frame(dt);
         counted += scrub.WorkPixels();
     }
     state.counters["counted per frame"] = counted / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_FoamStepFrameFreshFoam)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FoamStepFrameFreshFoam)->Arg(60)->Arg(15)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

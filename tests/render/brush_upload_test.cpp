@@ -59,6 +59,8 @@ TEST_F(BrushOnScreen, RegionUploadsShowWhatAWholeUploadShows) {
     const std::vector<eng::Rgba8> first = Draw();  // the copy's first upload: all of it
 
     for (auto [px, py] : {std::pair{200.5f, 80.5f}, std::pair{3.5f, 2.5f}}) {  // inside, then across the corner
+        gun.EndPressed();  // a new touch: a disc of its own, no line from the last one
+        gun.StartPressed();
         Aim(gun, px, py, w, h);
         Frames(1);
         int64_t sent = 0;

@@ -254,14 +254,20 @@ TEST_F(Brushes, APassUploadsOnlyWhatItChangedAndDiscsWrapAtTheEdge) {
     Frames(1);  // the first upload of a copy is all of it
     gun.copyTex->ClearPendingRegion();
 
-    Aim(gun, 150.5f, 100.5f, w, h);
+    // Each spot is a touch of its own, so each pass stamps one disc.
+    auto touch = [&](float px, float py) {
+        gun.EndPressed();
+        gun.StartPressed();
+        Aim(gun, px, py, w, h);
+    };
+    touch(150.5f, 100.5f);
     Frames(1);
     const eng::PixelRect inner = gun.copyTex->PendingRegion();
     EXPECT_EQ(std::tie(inner.x, inner.y, inner.width, inner.height), std::make_tuple(126, 76, 49, 49));
 
     // Across the corner: the disc goes on at the opposite edges, and goes up as its four pieces.
     gun.copyTex->ClearPendingRegion();
-    Aim(gun, 2.5f, 3.5f, w, h);
+    touch(2.5f, 3.5f);
     Frames(1);
     const std::vector<eng::PixelRect> pieces = gun.copyTex->PendingRegions();
     ASSERT_EQ(pieces.size(), 4u);

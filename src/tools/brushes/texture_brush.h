@@ -4,9 +4,12 @@
 // progress and the finish from inside the pass, and drift away when sent off.
 //
 // Each tool declares its own fields and says how it differs through its Settings(); the logic
-// lives here once. The material's own mask is never written: the target's material is given the
+// lives here once. A pass joins its hit to the last pass's along the way the ray swept, so a
+// stroke stays whole however long the frame; time-based work is shared out along it. The material's own mask is never written: the target's material is given the
 // copy instead.
 #include <memory>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "platform/core/callbacks.h"
@@ -101,14 +104,61 @@ protected:
         t.Method("MoveMeOutAndDestroy", &T::MoveMeOutAndDestroy).Method("DestroyMe", &T::DestroyMe);
     }
 
+    // A stroke reaches back to the last pass at most this many stamp radii; farther off it starts anew.
+    static constexpr float kMaxJoinRadii = 16;
+    // Rays cast to follow one pass's sweep at most, and the finest part of it they halve down to.
+    static constexpr int kMaxSweepRays = 64;
+    static constexpr float kFinestSweepStep = 1.0f / 128;
+
 private:
+    // A point of a pass's stroke, in pixels of the copy: the last pass's end (stamped then), one
+    // that starts a line, or one that continues the line from the point before it (beside it
+    // even across a wrapped edge).
+    enum class Link { lastPass, starts, joins };
+    struct StrokePoint {
+        eng::Vec2 pixel;
+        Link link;
+    };
+    // Where the last pass touched, for this one to join.
+    struct StrokeEnd {
+        bool touching = false;  // false: nothing to join
+        eng::Vec3 origin{0}, direction{0};
+        eng::Vec2 pixel{0};
+    };
+    // The pixels a stamp reaches, each once, in the order it first reached them, with the nearest
+    // squared distance to the line (discs) or the summed gain (rings) of each.
+    struct PassArea {
+        int left = 0, bottom = 0, width = 0, height = 0;
+        float startValue = 0;
+        std::vector<float> value;  // NaN: not reached
+        std::vector<int> order;
+        void Reset(int left, int bottom, int right, int top, float start);
+        float& At(int x, int y);  // `start` when first reached
+        // Taken out before the writes: a handler raised while counting may bind the brush anew.
+        std::vector<std::pair<glm::ivec2, float>> Take() const;
+    };
+
     BrushFields Peek() const { return const_cast<textureBrush*>(this)->Fields(); }
-    // One pass: the ray from the tool along its forward axis, the stamp where it meets a target
-    // of the layer, and the changed rectangle of the copy uploaded and put in place.
+    // One pass: the ray from the tool along its forward axis, the stamps along the stroke where it
+    // meets a target of the layer, and the changed rectangles of the copy uploaded and put in place.
     void BrushPass();
-    void StampSoftDisc(BrushFields& f, eng::Texture& copy, const Settings& s, float px, float py);
-    void StampRings(BrushFields& f, eng::Texture& copy, const Settings& s, float px, float py);
+    // The stroke from the last pass's end to `hit`, followed with rays between the two so that a
+    // stroke that left the target, or jumped across a seam of its mask, is broken there; `parts`
+    // gets the other objects of the layer that it crossed.
+    std::vector<StrokePoint> StrokeFrom(const StrokeEnd& last, const eng::physics::RaycastHit& hit, const eng::Vec2& size,
+                                        const Settings& s, std::vector<eng::GameObject*>& parts) const;
+    // Stamp centres along a stroke, a quarter of `radius` apart.
+    static std::vector<eng::Vec2> StampCentres(const std::vector<StrokePoint>& stroke, float radius);
+    static float StrokeRadius(const Settings& s);
+    // A ray that meets a mesh collider in `layer` first.
+    static bool HitsTarget(const eng::Vec3& origin, const eng::Vec3& direction, int layer, eng::physics::RaycastHit& hit);
+    void StampSoftDiscs(BrushFields& f, eng::Texture& copy, const Settings& s, const std::vector<StrokePoint>& stroke);
+    void StampLine(BrushFields& f, eng::Texture& copy, const Settings& s, std::span<const StrokePoint> line);
+    void StampRings(BrushFields& f, eng::Texture& copy, const Settings& s, const std::vector<eng::Vec2>& centres);
     void StampColumns(BrushFields& f, eng::Texture& copy, const Settings& s, float px, float py);
     // After a write: counts it when `done`, then raises the finish or the progress.
     void CountStep(BrushFields& f, bool done);
+
+    StrokeEnd strokeEnd_;
+    PassArea area_;
 };
