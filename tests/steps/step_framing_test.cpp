@@ -34,7 +34,7 @@ using steps_test::kFrame;
 
 enum class Customer {
     away,        // neither head, body nor arm on the screen
-    belowIcons,  // seen, with the head below the top fifth where the icon row sits
+    belowIcons,  // seen, with the whole head below the top fifth where the icon row sits
 };
 
 struct View {
@@ -111,16 +111,22 @@ protected:
         }
         return true;
     }
-    // The screen rectangle of the vertices of an object and its descendants that are in sight and
-    // not behind the counter (the box of a whole mesh would count an arm whose box only grazes a
-    // corner of the view, or a hand hanging behind the counter).
-    static std::optional<eng::UiRect> InSight(const eng::GameObject& object) {
+    // What the camera shows of an object and its descendants: the screen rectangle of the
+    // vertices in sight and not behind the counter (the box of a whole mesh would count an arm
+    // whose box only grazes a corner of the view, or a hand hanging behind the counter), and
+    // whether a side of the screen cuts it.
+    struct Sight {
+        std::optional<eng::UiRect> seen;
+        bool cutAtSide = false;
+    };
+    static Sight InSight(const eng::GameObject& object) {
+        Sight sight;
         const eng::Camera* camera = eng::Camera::Main();
-        if (!camera) return std::nullopt;
+        if (!camera) return sight;
         const std::vector<eng::Bounds> counter = CounterBoxes();
         const eng::Vec3 eye = camera->transform().Position();
         const eng::Vec2 screen(static_cast<float>(eng::screen::Width()), static_cast<float>(eng::screen::Height()));
-        std::optional<eng::UiRect> seen;
+        bool beside = false;
         for (const eng::MeshFilter* filter : object.GetComponentsInChildren<eng::MeshFilter>()) {
             const eng::Mesh* mesh = filter->DrawnMesh();
             if (!mesh) continue;
@@ -128,17 +134,18 @@ protected:
                 const eng::Vec3 world = filter->transform().TransformPoint(v);
                 const eng::Vec3 s = camera->WorldToScreenPoint(world);
                 const eng::Vec2 pixel(s.x, s.y);
-                if (s.z <= camera->nearClip || glm::any(glm::lessThan(pixel, eng::Vec2(0))) ||
-                    glm::any(glm::greaterThan(pixel, screen)))
-                    continue;
+                if (s.z <= camera->nearClip) continue;
+                if (pixel.x < 0 || pixel.x > screen.x) beside = true;
+                if (glm::any(glm::lessThan(pixel, eng::Vec2(0))) || glm::any(glm::greaterThan(pixel, screen))) continue;
                 if (std::ranges::any_of(counter, [&](const eng::Bounds& box) { return Crosses(eye, world, box); }))
                     continue;
-                if (!seen) seen = eng::UiRect{pixel, pixel};
-                seen->min = glm::min(seen->min, pixel);
-                seen->max = glm::max(seen->max, pixel);
+                if (!sight.seen) sight.seen = eng::UiRect{pixel, pixel};
+                sight.seen->min = glm::min(sight.seen->min, pixel);
+                sight.seen->max = glm::max(sight.seen->max, pixel);
             }
         }
-        return seen;
+        sight.cutAtSide = sight.seen && beside;
+        return sight;
     }
     // What of the customer shows against the rule of the view; empty when nothing does.
     static std::string CustomerSeen(Customer rule) {
@@ -146,12 +153,15 @@ protected:
         for (const char* part : {"Figure/Body/Head", "Figure/Body/ArmL", "Figure/Body/ArmR", "Figure/Body/Torso"}) {
             const eng::Transform* found = levelManager::Instance->myCharacter->transform().Find(part);
             if (!found) return std::string(part) + " is missing";
-            const std::optional<eng::UiRect> c = InSight(found->gameObject());
-            if (!c) continue;
+            const Sight sight = InSight(found->gameObject());
+            if (!sight.seen) continue;
+            const eng::UiRect& c = *sight.seen;
             const bool head = part == std::string("Figure/Body/Head");
-            if (rule == Customer::belowIcons && (!head || c->max.y <= 0.8f * static_cast<float>(eng::screen::Height())))
+            if (rule == Customer::belowIcons &&
+                (!head || (c.max.y <= 0.8f * static_cast<float>(eng::screen::Height()) && !sight.cutAtSide)))
                 continue;
-            seen << part << " shows at x " << c->min.x << ".." << c->max.x << ", y " << c->min.y << ".." << c->max.y << "; ";
+            seen << part << (sight.cutAtSide ? " cut by the side," : "") << " shows at x " << c.min.x << ".." << c.max.x
+                 << ", y " << c.min.y << ".." << c.max.y << "; ";
         }
         return seen.str();
     }
