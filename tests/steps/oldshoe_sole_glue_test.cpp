@@ -61,11 +61,13 @@ TEST_F(SoleGlue, TheNozzleRunsOnlyWhileTheFingerIsDownAndStopsWhereItWasLifted) 
     }
 }
 
-TEST_F(SoleGlue, TheRunLaysGlueAlongThePathAndEndsAtItsEnd) {
+TEST_F(SoleGlue, TheRunLaysGlueAlongThePathAndTheNozzleIsGoneBeforeTheShoeGoesBack) {
     ASSERT_TRUE(FramesUntil(Working, 2));
     Step& step = S();
     const glueMesh& glue = *step._glueMesh;
     EXPECT_TRUE(glue.gameObject().ActiveInHierarchy());
+    const eng::Handle<eng::GameObject> nozzle = step.glueInstrumentobj;
+    ASSERT_TRUE(nozzle);
     Press(Thumb());
     ASSERT_TRUE(FramesUntil([&] { return step.myState == Step::State::win; }, 10));
     EXPECT_GT(step.distance, step.myGluePath->Length());
@@ -73,16 +75,16 @@ TEST_F(SoleGlue, TheRunLaysGlueAlongThePathAndEndsAtItsEnd) {
     EXPECT_EQ(Pulses(eng::haptics::Pulse::Success), 1);
     const float endedAt = step.distance;
     Frames(10, steps_test::kFrame);
-    EXPECT_EQ(step.distance, endedAt) << "the nozzle stays at the path's end";
+    EXPECT_EQ(step.distance, endedAt) << "the run stops at the path's end";
 
-    const eng::Handle<eng::GameObject> nozzle = step.glueInstrumentobj;
-    ASSERT_TRUE(nozzle);
-    ASSERT_TRUE(FramesUntil([] { return Shoe().seqArrNumb == 1; }, 1.1f));
-    EXPECT_FALSE(glue.gameObject().ActiveSelf());
-    // The nozzle leaves without taking the camera along.
+    // The line laid, the nozzle leaves at once without taking the camera along, and is gone by
+    // the time the step is over and the shoe goes back (the win page comes after that).
     const eng::GameObject& camera = *gameManager::Instance->myCamObj;
     EXPECT_FALSE(camera.transform().Parent());
-    EXPECT_TRUE(FramesUntil([&] { return !nozzle; }, 1.1f));
+    EXPECT_TRUE(glue.gameObject().ActiveSelf()) << "the glue stays in sight while the nozzle leaves";
+    ASSERT_TRUE(FramesUntil([] { return Shoe().seqArrNumb == 1; }, 1.1f));
+    EXPECT_FALSE(glue.gameObject().ActiveSelf());
+    EXPECT_TRUE(FramesUntil([&] { return !nozzle; }, 2 * steps_test::kFrame));
     EXPECT_FALSE(camera.IsDestroyPending());
 }
 

@@ -47,7 +47,7 @@ ENG_REGISTER(nailOutMSOMechanics)
 
 namespace {
 
-const eng::Vec3 kBinOffset{0.5f, 0, 0};  // from the shoe
+const eng::Vec3 kBinOffset{0.36f, 0, 0};  // from the shoe, close enough for one view of both
 const eng::Vec3 kNailOutHintFromHeel{0.1f, 0.1f, 0}, kNailOutHintToBin{-0.15f, 0.2f, 0};
 const eng::Vec3 kNailOutHintHandScale{0.2f};
 constexpr float kNailOutHintSeconds = 1;

@@ -81,6 +81,7 @@ void glueMSOMechanics::SetState(State s) {
         }
         case State::win:
             step_feedback::SuccessHaptic();
+            SendNozzleAway();
             FinishLater();
             break;
         case State::wait:
@@ -110,10 +111,10 @@ void glueMSOMechanics::Update() {
     SetState(State::win);
 }
 
-void glueMSOMechanics::FinishMechanicFunc() {
-    if (eng::GameObject* layer = myGlueObj.Get()) layer->SetActive(false);
-    // Left behind, the nozzle would hang in the shop in every later view: it leaves, and the
-    // camera riding on it is set down first, where it is.
+void glueMSOMechanics::SendNozzleAway() {
+    // Left behind, the nozzle would hang in the shop in every later view. It leaves as soon as the
+    // line is laid, so it is gone before the shoe goes back and the win page opens; the camera
+    // riding on it is set down first, where it is.
     if (glueTool* nozzle = _glueTool.Get()) {
         if (eng::Camera* camera = step_pattern::SceneCamera(); camera && camera->transform().IsChildOf(&nozzle->transform()))
             camera->transform().SetParent(nullptr);
@@ -122,5 +123,10 @@ void glueMSOMechanics::FinishMechanicFunc() {
     // Gone for good: a second run of the step makes a new one.
     glueInstrumentobj = nullptr;
     _glueTool = nullptr;
+}
+
+void glueMSOMechanics::FinishMechanicFunc() {
+    if (eng::GameObject* layer = myGlueObj.Get()) layer->SetActive(false);
+    SendNozzleAway();
     FinishMechanics();
 }

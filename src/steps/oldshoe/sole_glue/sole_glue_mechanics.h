@@ -44,6 +44,7 @@ public:
 
 private:
     void SetNozzleWorking(bool on);
+    void SendNozzleAway();
 };
 
 ENG_ENUM(glueMSOMechanics::State, {"wait", 0}, {"work", 1}, {"pause", 2}, {"win", 3})
