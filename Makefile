@@ -7,6 +7,20 @@ ARGS ?=
 # Without a display the game plays three days by itself.
 HEADLESS_ARGS ?= --autoplay --days 3
 
+# Every build compiles its sources in batches of UNITY_BATCH files (a unity build): a clean build
+# takes less than half as long, and a changed file recompiles its batch, a few seconds more.
+# UNITY=OFF compiles file by file.
+UNITY ?= ON
+UNITY_BATCH ?= 16
+UNITY_FLAGS = -DCMAKE_UNITY_BUILD=$(UNITY) -DCMAKE_UNITY_BUILD_BATCH_SIZE=$(UNITY_BATCH)
+
+# Ninja starts a target's sources once the precompiled header they use is ready, where make waits
+# for every target linked to it. A folder configured by another generator is configured afresh: its
+# cache goes, what runs left in it (the fuzz corpus) stays.
+GENERATOR ?= Ninja
+forget_other_generator = if [ -f $(1)/CMakeCache.txt ] && ! grep -qx 'CMAKE_GENERATOR:INTERNAL=$(GENERATOR)' \
+	$(1)/CMakeCache.txt; then rm -rf $(1)/CMakeCache.txt $(1)/CMakeFiles; fi
+
 # The fuzz build (clang, libFuzzer): `make fuzz` runs each target FUZZ_SECONDS (or FUZZ_RUNS
 # inputs); `make test` runs each a few seconds so they stay built and green.
 FUZZ_DIR ?= build-fuzz
@@ -22,13 +36,13 @@ deps:
 	@bash scripts/install-deps.sh
 
 configure: deps
-	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release > $(BUILD_DIR).configure.log 2>&1 || (cat $(BUILD_DIR).configure.log; exit 1)
+	@$(call forget_other_generator,$(BUILD_DIR)); cmake -S . -B $(BUILD_DIR) -G '$(GENERATOR)' -DCMAKE_BUILD_TYPE=Release $(UNITY_FLAGS) > $(BUILD_DIR).configure.log 2>&1 || (cat $(BUILD_DIR).configure.log; exit 1)
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
 configure-asan: deps
-	@cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DCOBBLER_SANITIZE=ON > $(ASAN_DIR).configure.log 2>&1 || (cat $(ASAN_DIR).configure.log; exit 1)
+	@$(call forget_other_generator,$(ASAN_DIR)); cmake -S . -B $(ASAN_DIR) -G '$(GENERATOR)' -DCMAKE_BUILD_TYPE=Debug -DCOBBLER_SANITIZE=ON $(UNITY_FLAGS) > $(ASAN_DIR).configure.log 2>&1 || (cat $(ASAN_DIR).configure.log; exit 1)
 
 build-asan: configure-asan
 	@cmake --build $(ASAN_DIR) -j $(JOBS) --target cobbler_tests
@@ -53,7 +67,7 @@ test-fuzz: fuzz-build
 	@FUZZ_BUILD_DIR=$(FUZZ_DIR) FUZZ_SECONDS=$(FUZZ_TEST_SECONDS) FUZZ_RUNS= bash scripts/fuzz.sh
 
 fuzz-build: deps
-	@CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=Release -DCOBBLER_FUZZ=ON \
+	@$(call forget_other_generator,$(FUZZ_DIR)); CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_DIR) -G '$(GENERATOR)' -DCMAKE_BUILD_TYPE=Release -DCOBBLER_FUZZ=ON $(UNITY_FLAGS) \
 		> $(FUZZ_DIR).configure.log 2>&1 || (cat $(FUZZ_DIR).configure.log; exit 1)
 	@cmake --build $(FUZZ_DIR) -j $(JOBS)
 

@@ -5,7 +5,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake pkg-config
+  build-essential cmake ninja-build pkg-config
   # The sanitizer build's runtimes (g++ 12 brings them; named so that a leaner compiler set does not
   # leave them out).
   libasan8 libubsan1

@@ -38,7 +38,7 @@ eng::Handle<T> ComponentOf(const eng::Handle<eng::GameObject>& object) {
     eng::GameObject* o = object.Get();
     return o ? o->GetComponent<T>() : nullptr;
 }
-void SetActive(const eng::Handle<eng::GameObject>& object, bool active) {
+void SetPanelActive(const eng::Handle<eng::GameObject>& object, bool active) {
     if (eng::GameObject* o = object.Get()) o->SetActive(active);
 }
 void LightHaptic() {
@@ -59,14 +59,14 @@ void uiManager::Awake() {
 }
 
 void uiManager::SetStartValues() {
-    SetActive(startPageObj, true);
+    SetPanelActive(startPageObj, true);
     const playerManager& player = *playerManager::Instance;
     if (_startPageUi) _startPageUi->SetValues(player.mainLevel, player.money);
 }
 
 void uiManager::PressStartButton() {
     LightHaptic();
-    SetActive(startPageObj, false);
+    SetPanelActive(startPageObj, false);
     DisactivateDialogBox();
     if (_upPageUi) _upPageUi->ActivateIcons();
     OnPressStart.Raise();
@@ -85,7 +85,7 @@ void uiManager::PressRestartButton() {
 void uiManager::ActivateWinPage() {
     playerManager& player = *playerManager::Instance;
     player.SaveValues();
-    SetActive(winPageObj, true);
+    SetPanelActive(winPageObj, true);
     if (_winPageUi) _winPageUi->SetValues(player.mainLevel, player.money, levelManager::Instance->curentLevel->moneyAward);
 }
 
@@ -95,17 +95,17 @@ void uiManager::GenerateCircleEffect(const eng::Vec3& pos) {
 }
 
 void uiManager::ActivateColorSelection(const std::vector<eng::Color>& colors) {
-    SetActive(colorSelectionObj, true);
+    SetPanelActive(colorSelectionObj, true);
     _colorSelectionUi->SetValues(colors);
     // Once per panel, however often it opens.
     _colorSelectionUi->OnFinishSelectColor.Unsubscribe(this, &uiManager::FinishColorSelection);
     _colorSelectionUi->OnFinishSelectColor.Subscribe(this, &uiManager::FinishColorSelection);
 }
 
-void uiManager::FinishColorSelection(eng::Color) { SetActive(colorSelectionObj, false); }
+void uiManager::FinishColorSelection(eng::Color) { SetPanelActive(colorSelectionObj, false); }
 
 void uiManager::ActivateProgressBar() {
-    SetActive(progressBarObj, true);
+    SetPanelActive(progressBarObj, true);
     if (_progressBarUi) _progressBarUi->ResetValues();
 }
 
@@ -114,13 +114,13 @@ void uiManager::UpdateProgressBar(float prog) {
 }
 
 void uiManager::DisactivateProgressBar() {
-    SetActive(progressBarObj, false);
+    SetPanelActive(progressBarObj, false);
     if (_progressBarUi) _progressBarUi->ResetValues();
 }
 
 void uiManager::ActivateDialogBox(gameplayManager::ROType shoeType) {
-    SetActive(dialogBoxObject, true);
+    SetPanelActive(dialogBoxObject, true);
     if (_dialogBoxUi) _dialogBoxUi->GenerateShoeIcon(shoeType);
 }
 
-void uiManager::DisactivateDialogBox() { SetActive(dialogBoxObject, false); }
+void uiManager::DisactivateDialogBox() { SetPanelActive(dialogBoxObject, false); }

@@ -3,7 +3,7 @@
 #include "platform/anim/animator.h"
 #include "support/engine_fixture.h"
 
-namespace {
+namespace animator_test {
 
 constexpr float kDt = 1.0f / 60.0f;
 
@@ -213,4 +213,4 @@ TEST_F(AnimatorTest, ClipsLoadFromFilesAndBadOnesNameTheField) {
     }
 }
 
-}  // namespace
+}  // namespace animator_test

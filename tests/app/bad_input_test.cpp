@@ -9,7 +9,7 @@
 #include "platform/render/texture.h"
 #include "program_fixture.h"
 
-namespace {
+namespace bad_input_test {
 
 using program_test::ProgramTest;
 using testing::HasSubstr;
@@ -254,4 +254,4 @@ INSTANTIATE_TEST_SUITE_P(
                     OptionCase{"WindowSizePastInt", {"--size", "99999999999x960"}, "--size"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-}  // namespace
+}  // namespace bad_input_test

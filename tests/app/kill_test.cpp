@@ -19,7 +19,7 @@
 #include "core/my_data.h"
 #include "support/engine_fixture.h"
 
-namespace {
+namespace kill_test {
 
 using Clock = std::chrono::steady_clock;
 
@@ -146,4 +146,4 @@ TEST_F(KillTest, TheSaveSurvivesKillsAtAnyMoment) {
     EXPECT_GT(last.mainLevel, 0) << "no day was ever saved: the kills came too early to test anything";
 }
 
-}  // namespace
+}  // namespace kill_test

@@ -4,7 +4,7 @@
 #include "program_fixture.h"
 #include "script_input.h"
 
-namespace {
+namespace program_run_test {
 
 using Program = program_test::ProgramTest;
 
@@ -140,4 +140,4 @@ TEST(ScriptInput, FeedsEventsByFrameAndTimeWithSameFramePressAndRelease) {
     EXPECT_TRUE(script.Finished());
 }
 
-}  // namespace
+}  // namespace program_run_test

@@ -7,7 +7,7 @@
 
 #include "program_fixture.h"
 
-namespace {
+namespace save_file_test {
 
 using program_test::ProgramTest;
 using testing::HasSubstr;
@@ -120,4 +120,4 @@ TEST_F(SaveFileProgram, AFileNameOutsideTheDataFolderIsRefused) {
     EXPECT_EQ(eng::files::ReadAll(victim), "precious");
 }
 
-}  // namespace
+}  // namespace save_file_test

@@ -21,7 +21,7 @@
 #include "script_input.h"
 #include "window_input.h"
 
-namespace {
+namespace session_tools_test {
 
 using testing::HasSubstr;
 
@@ -200,4 +200,4 @@ TEST(WindowInputRecording, MouseEventsOfTheWindowAreRecorded) {
     }
 }
 
-}  // namespace
+}  // namespace session_tools_test

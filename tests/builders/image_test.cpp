@@ -13,9 +13,8 @@
 #include "platform/render/image/vector.h"
 #include "platform/render/texture.h"
 
+namespace image_test {
 using namespace eng;
-
-namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
@@ -248,4 +247,4 @@ TEST(IconTest, TextureDescriptionDrawsAnIconAtItsSize) {
     EXPECT_EQ(t->GetPixel8(3, 10).a, 0);
 }
 
-}  // namespace
+}  // namespace image_test

@@ -4,9 +4,8 @@
 #include "platform/render/builders/mesh_builders.h"
 #include "platform/render/mesh.h"
 
+namespace mesh_asset_test {
 using namespace eng;
-
-namespace {
 
 TEST_F(AssetFolderTest, MeshesComeFromBuilderDescriptionsAndRawArrays) {
     Write("T/crate.json", R"({"type": "Mesh", "builder": "roundedBox", "size": [2, 1, 0.5], "radius": 0.1})");
@@ -100,4 +99,4 @@ TEST_F(AssetFolderTest, BrokenMeshDescriptionsNameTheFileAndTheMember) {
     }
 }
 
-}  // namespace
+}  // namespace mesh_asset_test

@@ -8,9 +8,8 @@
 #include "platform/render/builders/mesh_builders.h"
 #include "platform/render/mesh.h"
 
+namespace mesh_builders_test {
 using namespace eng;
-
-namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
@@ -259,4 +258,4 @@ TEST(PolygonTest, ResampleKeepsPointsOnTheOutlineEvenlySpaced) {
     }
 }
 
-}  // namespace
+}  // namespace mesh_builders_test

@@ -5,9 +5,8 @@
 #include "platform/render/image/procedural.h"
 #include "platform/render/texture.h"
 
+namespace spots_test {
 using namespace eng;
-
-namespace {
 
 int WhitePixels(const Texture& t) {
     int n = 0;
@@ -67,4 +66,4 @@ TEST_F(AssetFolderTest, SpotTexturesLoadAndRefuseBadLayers) {
     }
 }
 
-}  // namespace
+}  // namespace spots_test

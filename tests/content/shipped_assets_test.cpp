@@ -14,7 +14,7 @@
 #include "repair/repair_object.h"
 #include "support/engine_fixture.h"
 
-namespace {
+namespace shipped_assets_test {
 
 namespace fs = std::filesystem;
 
@@ -116,8 +116,6 @@ TEST_F(ShippedAssets, EveryLevelsStepsHaveASlotInItsShoeWithAnAnchor) {
     }
 }
 
-}  // namespace
-
 // The days a player goes through offer every step of every shoe they bring, to both customers.
 TEST_F(ShippedAssets, TheProgressionPlaysEveryStepOfItsShoesToBothCustomersInDaysOfTwoToFiveSteps) {
     const auto progression = eng::Load<levelProgressionSO>("SO/Levels/Progression");
@@ -139,3 +137,5 @@ TEST_F(ShippedAssets, TheProgressionPlaysEveryStepOfItsShoesToBothCustomersInDay
     EXPECT_EQ(played, offered);
     EXPECT_EQ(customers.size(), 2u);
 }
+
+}  // namespace shipped_assets_test

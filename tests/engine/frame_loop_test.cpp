@@ -7,7 +7,7 @@
 #include "support/engine_fixture.h"
 #include "test_components.h"
 
-namespace {
+namespace frame_loop_test {
 
 using enginetest::Journal;
 using enginetest::Recorder;
@@ -343,4 +343,4 @@ TEST_F(FrameLoop, ComponentsCanBeAddedAndRemovedAtRunTime) {
     EXPECT_NE(std::find(Journal().begin(), Journal().end(), "added.OnDestroy"), Journal().end());
 }
 
-}  // namespace
+}  // namespace frame_loop_test

@@ -4,7 +4,7 @@
 #include "platform/render/camera.h"
 #include "test_components.h"
 
-namespace {
+namespace loading_test {
 
 class Loading : public testing_support::EngineTest {};
 
@@ -129,4 +129,4 @@ TEST(Records, CompactJsonInDeclarationOrderAndLenientReads) {
     }
 }
 
-}  // namespace
+}  // namespace loading_test

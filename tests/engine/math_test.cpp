@@ -4,7 +4,7 @@
 
 #include "platform/core/math.h"
 
-namespace {
+namespace math_test {
 
 using eng::Vec3;
 
@@ -129,4 +129,4 @@ TEST(Math, RandomRangesAndSeeds) {
     EXPECT_EQ(a.Range(5, 5), 5);
 }
 
-}  // namespace
+}  // namespace math_test

@@ -4,7 +4,7 @@
 #include "support/engine_fixture.h"
 #include "test_components.h"
 
-namespace {
+namespace objects_test {
 
 using enginetest::Journal;
 using enginetest::Recorder;
@@ -140,9 +140,9 @@ TEST_F(Objects, ABrokenAssetStopsNamingTheFileWhileAMissingOneIsNull) {
     EXPECT_TRUE(LogContains("no DataAsset at resource path \"Loop/Missing\""));
 }
 
-}  // namespace
+}  // namespace objects_test
 
-namespace {
+namespace objects_test {
 
 TEST_F(Objects, SceneObjectsCanBeCopiesOfTemplates) {
     WriteAsset("Resources/Prefab/Lamp.json", R"({"type": "Prefab", "root": {"name": "Lamp", "position": [1, 2, 3],
@@ -164,9 +164,9 @@ TEST_F(Objects, SceneObjectsCanBeCopiesOfTemplates) {
               scene.Find("RightLamp/Bulb")->GetComponent<Recorder>());
 }
 
-}  // namespace
+}  // namespace objects_test
 
-namespace {
+namespace objects_test {
 
 // Reading an empty handle through -> names the object and the field that hold it, also from a routine.
 class EmptyReferences : public testing_support::EngineTest {
@@ -206,4 +206,4 @@ TEST_F(EmptyReferences, NameTheObjectAndTheField) {
     EXPECT_THROW(Frames(2), eng::EmptyReference);
 }
 
-}  // namespace
+}  // namespace objects_test

@@ -5,7 +5,7 @@
 #include "support/engine_fixture.h"
 #include "test_components.h"
 
-namespace {
+namespace prefab_fields_test {
 
 using enginetest::Recorder;
 
@@ -69,4 +69,4 @@ TEST_F(PrefabFields, MistakesNameTheFileAndTheField) {
     }
 }
 
-}  // namespace
+}  // namespace prefab_fields_test

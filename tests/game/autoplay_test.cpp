@@ -16,7 +16,7 @@
 #include "platform/services/analytics.h"
 #include "support/engine_fixture.h"
 
-namespace {
+namespace autoplay_test {
 
 class AutoplayProgram : public testing_support::EngineTest {
 protected:
@@ -171,4 +171,4 @@ TEST(DayWatch, ANewManagerAtTheOldOnesAddressIsANewDay) {
     today->~playerManager();
 }
 
-}  // namespace
+}  // namespace autoplay_test

@@ -7,7 +7,7 @@
 using game_test::GameTest;
 using GM = gameplayManager;
 
-namespace {
+namespace flow_test {
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> out;
     size_t start = 0;
@@ -15,7 +15,6 @@ std::vector<std::string> Lines(const std::string& text) {
         out.push_back(text.substr(start, end - start));
     return out;
 }
-}  // namespace
 
 TEST_F(GameTest, StartUpChainShowsTheDayAndPutsTheShoeInTheCustomersHand) {
     WriteSave(R"({"mainLevel":1,"money":75})");
@@ -150,3 +149,5 @@ TEST_F(GameTest, AStepListedTwiceIsPlayedTwice) {
     EXPECT_EQ(Shoe().seqArrNumb, 2);
     EXPECT_TRUE(uiManager::Instance->winPageObj->ActiveSelf());
 }
+
+}  // namespace flow_test

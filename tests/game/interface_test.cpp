@@ -16,7 +16,7 @@
 #include "ui/pages.h"
 #include "ui/tutor_ui.h"
 
-namespace {
+namespace interface_test {
 
 using game_test::GameTest;
 using Type = tutorUI::tutorType;
@@ -254,4 +254,4 @@ TEST_F(GameCanvas, CoinPillsHoldTheirFigureClearOfTheCoinAtAnyValue) {
     }
 }
 
-}  // namespace
+}  // namespace interface_test

@@ -4,7 +4,7 @@
 #include "support/engine_fixture.h"
 #include "tools/oneshot.h"
 
-namespace {
+namespace oneshot_test {
 
 class Oneshot : public testing_support::EngineTest {};
 
@@ -38,4 +38,4 @@ TEST_F(Oneshot, EndsItsObjectOrItsParticlesAfterTheDelay) {
     }
 }
 
-}  // namespace
+}  // namespace oneshot_test

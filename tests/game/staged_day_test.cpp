@@ -28,7 +28,7 @@
 #include "ui/ui_manager.h"
 #include "ui/up_page_ui.h"
 
-namespace {
+namespace staged_day_test {
 
 constexpr int kDays = 16;  // the authored days: both customers, both shoes, every step
 
@@ -272,4 +272,4 @@ TEST_F(IconRow, SlidesUpAsTheFaceComesUnderItAndStaysForAFaceBesideAboveOrBehind
     }
 }
 
-}  // namespace
+}  // namespace staged_day_test

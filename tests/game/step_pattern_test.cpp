@@ -21,7 +21,7 @@
 #include "ui/tutor_ui.h"
 #include "ui/ui_manager.h"
 
-namespace {
+namespace step_pattern_test {
 
 using step_pattern::Bounds;
 using step_pattern::Drag;
@@ -624,4 +624,4 @@ TEST_F(PatternTest, TheWinStateFinishesTheStepAfterItsDelay) {
     EXPECT_EQ(finishes(), 1);
 }
 
-}  // namespace
+}  // namespace step_pattern_test

@@ -18,7 +18,7 @@
 #include "platform/render/texture.h"
 #include "support/engine_fixture.h"
 
-namespace {
+namespace cutting_bench_test {
 
 using eng::Rgba8;
 
@@ -241,4 +241,4 @@ TEST_F(CuttingBench, TheProgramRunsTheBenchFromTheShippedScript) {
     EXPECT_NE(output.find("FINISH CUt"), std::string::npos);
 }
 
-}  // namespace
+}  // namespace cutting_bench_test

@@ -9,7 +9,7 @@
 #include "ui/ui_manager.h"
 
 namespace glue_test {
-namespace {
+namespace glue_mesh_test {
 
 // Counts finish calls; with `once` it leaves the list in its first call, as the applicator does.
 class FinishListener : public eng::Component {
@@ -252,5 +252,5 @@ TEST_F(GlueMeshTest, RestoringATriangleLiftsItsThreeVerticesWithoutCounting) {
     EXPECT_EQ(layer.FullyLifted(), 3);
 }
 
-}  // namespace
+}  // namespace glue_mesh_test
 }  // namespace glue_test

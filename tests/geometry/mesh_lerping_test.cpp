@@ -7,7 +7,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "support/engine_fixture.h"
 
-namespace {
+namespace mesh_lerping_test {
 
 // Two heel blanks from one lathe profile (same vertex order), and meshes that do not fit them.
 const char* kFull = R"({"type": "Mesh", "builder": "lathe", "sides": 12, "profile": [[0, 0], [0.04, 0], [0.035, 0.03], [0, 0.03]]})";
@@ -93,4 +93,4 @@ TEST_F(MeshLerpingTest, ATargetThatDoesNotFitIsALoadErrorNamingTheFileAndField) 
     }
 }
 
-}  // namespace
+}  // namespace mesh_lerping_test

@@ -3,7 +3,7 @@
 #include "platform/core/engine.h"
 #include "platform/motion/path.h"
 
-namespace {
+namespace path_test {
 
 using eng::Vec3;
 
@@ -102,4 +102,4 @@ TEST_F(PathTest, AuthoredInAFileAndRetabulatedOnChange) {
     ExpectNear(path.DirectionAtDistance(0), road->transform().Forward(), 1e-6f, "a stalled curve");
 }
 
-}  // namespace
+}  // namespace path_test

@@ -4,7 +4,7 @@
 #include "platform/core/log.h"
 #include "platform/motion/tween.h"
 
-namespace {
+namespace tween_test {
 
 using eng::Vec3;
 namespace tween = eng::tween;
@@ -163,4 +163,4 @@ TEST_F(TweenTest, ACompletionMayStartTheNextTweenOfTheSameKind) {
     EXPECT_EQ(counter->second, 1);
 }
 
-}  // namespace
+}  // namespace tween_test

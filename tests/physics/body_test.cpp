@@ -4,7 +4,7 @@
 #include "platform/core/scene.h"
 
 namespace physics_test {
-namespace {
+namespace body_test {
 
 class Bodies : public PhysicsTest {};
 
@@ -107,11 +107,11 @@ TEST_F(Bodies, SameRunSameResult) {
     EXPECT_EQ(run(), run());
 }
 
-}  // namespace
+}  // namespace body_test
 }  // namespace physics_test
 
 namespace physics_test {
-namespace {
+namespace body_test {
 
 TEST_F(Bodies, AuthoredInASceneFileAndCloned) {
     LoadContext ctx("test scene");
@@ -137,5 +137,5 @@ TEST_F(Bodies, AuthoredInASceneFileAndCloned) {
     }
 }
 
-}  // namespace
+}  // namespace body_test
 }  // namespace physics_test

@@ -2,7 +2,7 @@
 #include "platform/motion/tween.h"
 
 namespace physics_test {
-namespace {
+namespace contacts_test {
 
 class Contacts : public PhysicsTest {
 protected:
@@ -219,5 +219,5 @@ TEST_F(Contacts, FrozenTimeChangesNothing) {
     EXPECT_LT(ball->transform().Position().y, 5.0f);
 }
 
-}  // namespace
+}  // namespace contacts_test
 }  // namespace physics_test

@@ -5,7 +5,7 @@
 #include "platform/render/camera.h"
 
 namespace physics_test {
-namespace {
+namespace raycast_test {
 
 using physics::LayerMask;
 using physics::RaycastHit;
@@ -273,5 +273,5 @@ TEST_F(Raycast, FromTheCameraThroughAPixel) {
     EXPECT_FALSE(physics::RaycastFromScreen(*camera, {pixel.x, pixel.y}, hit, 4.0f));
 }
 
-}  // namespace
+}  // namespace raycast_test
 }  // namespace physics_test

@@ -9,7 +9,7 @@
 #include "platform/render/renderer.h"
 #include "tools/brush_fixture.h"
 
-namespace {
+namespace brush_upload_test {
 
 class BrushOnScreen : public brush_test::BrushTest {
 protected:
@@ -77,4 +77,4 @@ TEST_F(BrushOnScreen, RegionUploadsShowWhatAWholeUploadShows) {
     EXPECT_EQ(Draw(), regions);
 }
 
-}  // namespace
+}  // namespace brush_upload_test

@@ -6,7 +6,7 @@
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 
-namespace {
+namespace materials_test {
 
 class RendererMaterials : public ::testing::Test {
 protected:
@@ -78,4 +78,4 @@ TEST(MaterialFile, PropertiesTakeTheirKindFromTheValue) {
     EXPECT_FALSE(m->HasProperty("_MaskTex"));
 }
 
-}  // namespace
+}  // namespace materials_test

@@ -10,7 +10,7 @@
 #include "platform/render/mesh_upload.h"
 #include "platform/render/renderer.h"
 
-namespace {
+namespace mesh_upload_test {
 
 using Kind = eng::MeshUpload::Kind;
 using eng::VertexAttribute;
@@ -125,4 +125,4 @@ TEST(MeshUploadDrawing, APartialUploadDrawsWhatAFullOneDraws) {
     eng::Engine::Get().Shutdown();
 }
 
-}  // namespace
+}  // namespace mesh_upload_test

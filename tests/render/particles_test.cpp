@@ -9,7 +9,7 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/builders/mesh_builders.h"
 
-namespace {
+namespace particles_test {
 
 class RenderScene : public ::testing::Test {
 protected:
@@ -162,4 +162,4 @@ TEST_F(RenderScene, DrawListGivesEachMaterialItsSubMesh) {
     }
 }
 
-}  // namespace
+}  // namespace particles_test

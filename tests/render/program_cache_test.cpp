@@ -12,7 +12,7 @@
 #include "platform/render/renderer.h"
 #include "render_scene.h"
 
-namespace {
+namespace program_cache_test {
 
 namespace fs = std::filesystem;
 
@@ -99,4 +99,4 @@ TEST_F(ProgramCacheTest, KeptProgramsDrawTheSameFrameAndBadOnesAreReplaced) {
     EXPECT_TRUE(Kept().empty());
 }
 
-}  // namespace
+}  // namespace program_cache_test

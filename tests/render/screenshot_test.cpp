@@ -17,7 +17,7 @@
 #include "platform/render/renderer.h"
 #include "render_scene.h"
 
-namespace {
+namespace screenshot_test {
 
 // How many distinct colours, coarsely: a blank or single-colour frame has one or two.
 int CoarseColourCount(const std::vector<eng::Rgba8>& pixels) {
@@ -216,4 +216,4 @@ TEST(ScreenshotProgram, HeadlessRenderWritesAFullSizePicture) {
     std::filesystem::remove(file);
 }
 
-}  // namespace
+}  // namespace screenshot_test

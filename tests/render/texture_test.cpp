@@ -7,7 +7,7 @@
 
 #include "platform/render/texture.h"
 
-namespace {
+namespace texture_test {
 
 using eng::Color;
 using eng::Texture;
@@ -152,4 +152,4 @@ TEST(Texture, SamplesBilinearlyWithRepeatWrap) {
     }
 }
 
-}  // namespace
+}  // namespace texture_test

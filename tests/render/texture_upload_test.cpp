@@ -2,7 +2,7 @@
 
 #include "platform/render/texture_upload.h"
 
-namespace {
+namespace texture_upload_test {
 
 using Kind = eng::TextureUpload::Kind;
 
@@ -127,4 +127,4 @@ TEST(MipChain, RegionUpdateMatchesRebuild) {
     }
 }
 
-}  // namespace
+}  // namespace texture_upload_test

@@ -9,7 +9,7 @@
 #include "platform/services/haptics.h"
 #include "platform/services/social.h"
 
-namespace {
+namespace services_test {
 
 using eng::analytics::Params;
 
@@ -154,4 +154,4 @@ TEST_F(SocialTest, OverlayPausesAndReleasesTheGame) {
     EXPECT_EQ(eng::Engine::Get().TimeScale(), 1.0f);
 }
 
-}  // namespace
+}  // namespace services_test

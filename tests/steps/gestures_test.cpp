@@ -9,7 +9,7 @@
 #include "steps/gestures.h"
 #include "support/engine_fixture.h"
 
-namespace {
+namespace gestures_test {
 
 using autoplay::Gesture;
 using Kind = eng::PointerEventKind;
@@ -165,4 +165,4 @@ TEST_F(Eyes, PlanALevelDragThatCarriesTheHeldThingOverItsTargets) {
     }
 }
 
-}  // namespace
+}  // namespace gestures_test

@@ -26,7 +26,7 @@
 #include "support/engine_fixture.h"
 #include "ui/ui_manager.h"
 
-namespace {
+namespace oldshoe_heel_turning_test {
 
 using Carriage = heelParentM::State;
 using Lathe = heelManufacture::State;
@@ -386,4 +386,4 @@ TEST_F(HeelLatheContent, HeelEndsOfAnotherVertexOrderAndMissingPartsAreLoadError
     }
 }
 
-}  // namespace
+}  // namespace oldshoe_heel_turning_test

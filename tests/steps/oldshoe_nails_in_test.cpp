@@ -15,7 +15,7 @@
 #include "tools/nail.h"
 
 namespace nail_steps_test {
-namespace {
+namespace oldshoe_nails_in_test {
 
 using State = nailInMSOMechanics::State;
 using Kind = eng::PointerEventKind;
@@ -204,5 +204,5 @@ TEST_F(NailStepTest, ABrokenNailStepSlotIsALoadErrorNamingTheField) {
     }
 }
 
-}  // namespace
+}  // namespace oldshoe_nails_in_test
 }  // namespace nail_steps_test

@@ -11,7 +11,7 @@
 #include "tools/trash_tool.h"
 
 namespace nail_steps_test {
-namespace {
+namespace oldshoe_nails_out_test {
 
 using State = nailOutMSOMechanics::State;
 
@@ -191,5 +191,5 @@ TEST_F(NailsOut, APullerDestroyedWhileGrippingLeavesTheFingerHarmless) {
     EXPECT_EQ(Step().myState, State::nailOut);
 }
 
-}  // namespace
+}  // namespace oldshoe_nails_out_test
 }  // namespace nail_steps_test

@@ -16,7 +16,7 @@
 #include "ui/color_selection_ui.h"
 #include "ui/pages.h"
 
-namespace {
+namespace oldshoe_painting_test {
 
 using State = paintMSOMechanics::State;
 using eng::Vec2;
@@ -221,4 +221,4 @@ TEST_F(LeatherStepContent, ABrokenSlotIsRefusedWhenItLoads) {
     }
 }
 
-}  // namespace
+}  // namespace oldshoe_painting_test

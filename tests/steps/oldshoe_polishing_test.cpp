@@ -13,7 +13,7 @@
 #include "ui/color_selection_ui.h"
 #include "ui/pages.h"
 
-namespace {
+namespace oldshoe_polishing_test {
 
 using State = polishMSOMechanics::State;
 using eng::Vec2;
@@ -128,4 +128,4 @@ TEST_F(PolishingStep, AnUnpaintedLeatherIsPolishedInItsOwnWornColour) {
     EXPECT_EQ(LeatherLook().GetTexture("_MainTex"), Polishing().polishMaterial->GetTexture("_MainTex"));
 }
 
-}  // namespace
+}  // namespace oldshoe_polishing_test

@@ -8,7 +8,7 @@
 #include "platform/core/object.h"
 #include "support/engine_fixture.h"
 
-namespace {
+namespace oldshoe_sole_content_test {
 
 class SoleContent : public testing_support::EngineTest {
 protected:
@@ -82,4 +82,4 @@ TEST_F(SoleContent, ASoleOrASlotThatCouldNeverWorkIsALoadErrorNamingTheField) {
     }
 }
 
-}  // namespace
+}  // namespace oldshoe_sole_content_test

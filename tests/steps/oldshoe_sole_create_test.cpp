@@ -28,7 +28,7 @@
 #include "tools/oneshot.h"
 #include "ui/ui_manager.h"
 
-namespace {
+namespace oldshoe_sole_create_test {
 
 using Kind = eng::PointerEventKind;
 using State = soleManufacture::State;
@@ -372,4 +372,4 @@ TEST_F(ShippedSoleCutting, ALevelWithTheStepNeedsTheLocationsStation) {
     }
 }
 
-}  // namespace
+}  // namespace oldshoe_sole_create_test

@@ -17,7 +17,7 @@
 #include "tools/trash_tool.h"
 #include "ui/tutor_ui.h"
 
-namespace {
+namespace oldshoe_sole_drop_test {
 
 using Step = soleDropMsoMechanics;
 
@@ -178,4 +178,4 @@ TEST_F(SoleDropTwice, AFingerHeldIntoTheSecondDropPhaseDoesNotCarryTheSole) {
     EXPECT_EQ(Pulses(eng::haptics::Pulse::Light), light) << "nothing was picked up, so nothing is put back";
 }
 
-}  // namespace
+}  // namespace oldshoe_sole_drop_test

@@ -9,7 +9,7 @@
 #include "steps/shipped_step.h"
 #include "tools/glue/glue_tool.h"
 
-namespace {
+namespace oldshoe_sole_glue_test {
 
 using Step = glueMSOMechanics;
 
@@ -88,4 +88,4 @@ TEST_F(SoleGlue, TheRunLaysGlueAlongThePathAndTheNozzleIsGoneBeforeTheShoeGoesBa
     EXPECT_FALSE(camera.IsDestroyPending());
 }
 
-}  // namespace
+}  // namespace oldshoe_sole_glue_test

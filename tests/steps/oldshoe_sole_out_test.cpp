@@ -8,7 +8,7 @@
 #include "steps/oldshoe/sole_out/sole_out_mechanics.h"
 #include "steps/shipped_step.h"
 
-namespace {
+namespace oldshoe_sole_out_test {
 
 using Step = soleOutMSOMechanics;
 
@@ -128,4 +128,4 @@ TEST_F(SoleOutShoe, AnOldSoleThatCouldNeverComeOffIsALoadError) {
     EXPECT_EQ(LoadError(R"(, "soleOldObject": "#bare")"), "Prefab/OutShoe soleOldObject");
 }
 
-}  // namespace
+}  // namespace oldshoe_sole_out_test

@@ -8,7 +8,7 @@
 
 #include "support/engine_fixture.h"
 
-namespace {
+namespace oldshoe_sole_twice_test {
 
 class SoleStepTwice : public testing_support::EngineTest, public testing::WithParamInterface<const char*> {};
 
@@ -32,4 +32,4 @@ TEST_P(SoleStepTwice, PlaysItsSecondRunFromScratch) {
 INSTANTIATE_TEST_SUITE_P(Steps, SoleStepTwice, testing::Values("soleOut", "soleGlue", "soleDrop"),
                          [](const auto& info) { return std::string(info.param); });
 
-}  // namespace
+}  // namespace oldshoe_sole_twice_test

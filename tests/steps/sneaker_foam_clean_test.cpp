@@ -8,7 +8,7 @@
 #include "steps/sneaker/foam_clean/foam_clean_sneakers_mechanics.h"
 #include "sneaker_step_fixture.h"
 
-namespace {
+namespace sneaker_foam_clean_test {
 
 using State = foamCleanSneakersMechanics::State;
 using sneaker_step_test::SneakerStepTest;
@@ -118,4 +118,4 @@ TEST_F(FoamClean, TheRinseLeavesTheUpperCleanAndFinishesASecondLater) {
     EXPECT_EQ(Shoe().seqArrNumb, 1);
 }
 
-}  // namespace
+}  // namespace sneaker_foam_clean_test

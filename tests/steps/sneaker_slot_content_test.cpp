@@ -4,7 +4,7 @@
 
 #include "support/engine_fixture.h"
 
-namespace {
+namespace sneaker_slot_content_test {
 
 class SneakerSlotContent : public testing_support::EngineTest {
 protected:
@@ -67,4 +67,4 @@ TEST_F(SneakerSlotContent, MistakesAreLoadErrorsThatNameTheField) {
     }
 }
 
-}  // namespace
+}  // namespace sneaker_slot_content_test

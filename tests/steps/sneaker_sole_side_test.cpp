@@ -8,7 +8,7 @@
 #include "steps/sneaker/sole_side/sole_side_sneaker_mechanics.h"
 #include "sneaker_step_fixture.h"
 
-namespace {
+namespace sneaker_sole_side_test {
 
 using State = soleSideSneakerMechanics::State;
 using sneaker_step_test::SneakerStepTest;
@@ -102,4 +102,4 @@ TEST_F(SoleSide, TheLapEndsTheStepWithTheWholeEdgeWipedEvenWhenTheCleanerNeverTo
     EXPECT_EQ(Shoe().seqArrNumb, 1);
 }
 
-}  // namespace
+}  // namespace sneaker_sole_side_test

@@ -18,7 +18,7 @@
 #include "tools/dirt_chunk.h"
 #include "tools/oneshot.h"
 
-namespace {
+namespace sole_dirt_test {
 
 using eng::haptics::Pulse;
 using eng::Vec2;
@@ -372,4 +372,4 @@ TEST_F(ShippedOldSoleDirt, TheLumpsShowOnlyOnADayThatScrapesThem) {
     }
 }
 
-}  // namespace
+}  // namespace sole_dirt_test

@@ -28,7 +28,7 @@
 #include "steps/oldshoe/sole_create/sole_manufacture.h"
 #include "steps/step_player.h"
 
-namespace {
+namespace step_framing_test {
 
 using steps_test::kFrame;
 
@@ -236,4 +236,4 @@ INSTANTIATE_TEST_SUITE_P(Steps, StepViews,
                                          View{"SO/Levels/Level1", 0.5f, 0.15f, Customer::belowIcons}),
                          LevelName);
 
-}  // namespace
+}  // namespace step_framing_test

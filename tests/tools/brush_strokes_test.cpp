@@ -7,7 +7,7 @@
 #include "platform/core/engine.h"
 #include "tools/brush_fixture.h"
 
-namespace {
+namespace brush_strokes_test {
 
 using brush_test::BrushTest;
 
@@ -148,4 +148,4 @@ TEST_F(BrushStrokes, ALineCrossesPartsButBreaksWhereTheRayLeftTheTargetOrTheMask
     }
 }
 
-}  // namespace
+}  // namespace brush_strokes_test

@@ -11,7 +11,7 @@
 #include "support/engine_fixture.h"
 #include "tools/brush_fixture.h"
 
-namespace {
+namespace brush_templates_test {
 
 using GM = gameplayManager;
 
@@ -185,4 +185,4 @@ TEST_F(BrushTemplateLimits, AStampLargerThanAnyMaskIsALoadErrorNamingTheField) {
     }
 }
 
-}  // namespace
+}  // namespace brush_templates_test

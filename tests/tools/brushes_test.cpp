@@ -6,7 +6,7 @@
 #include "platform/core/engine.h"
 #include "tools/brush_fixture.h"
 
-namespace {
+namespace brushes_test {
 
 using brush_test::BrushTest;
 using brush_test::Listener;
@@ -523,4 +523,4 @@ TEST_F(Brushes, AToolDestroyedByAHandlerFinishesItsPassAndGoes) {
     Frames(2);
 }
 
-}  // namespace
+}  // namespace brushes_test

@@ -10,7 +10,7 @@
 #include "tools/trash_tool.h"
 
 namespace tools_test {
-namespace {
+namespace departure_test {
 
 class Departure : public ToolTest {};
 
@@ -64,5 +64,5 @@ TEST_F(Departure, TheBinSlidesOutWithWhatLiesInItAndGoesWithIt) {
     EXPECT_FALSE(heelHandle);
 }
 
-}  // namespace
+}  // namespace departure_test
 }  // namespace tools_test

@@ -11,7 +11,7 @@
 #include "tools/glue/glue_tool.h"
 #include "tools/glue/glue_tool2.h"
 
-namespace {
+namespace glue_templates_test {
 
 class GlueTemplates : public testing_support::EngineTest {};
 
@@ -48,4 +48,4 @@ TEST_F(GlueTemplates, TheCatalogueMakesEachGlueToolWithItsPartsWired) {
     }
 }
 
-}  // namespace
+}  // namespace glue_templates_test

@@ -11,7 +11,7 @@
 #include "tools/glue/glue_tool2.h"
 
 namespace glue_test {
-namespace {
+namespace glue_tools_test {
 
 class GlueToolsTest : public testing_support::EngineTest {};
 
@@ -121,5 +121,5 @@ TEST_F(GlueToolsTest, TheApplicatorReportsCompletionOnceThenSlidesAwayAndIsRemov
     EXPECT_EQ(step->heard, 1);
 }
 
-}  // namespace
+}  // namespace glue_tools_test
 }  // namespace glue_test

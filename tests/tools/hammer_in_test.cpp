@@ -5,7 +5,7 @@
 #include "tools/hammer_in.h"
 
 namespace tools_test {
-namespace {
+namespace hammer_in_test {
 
 using eng::haptics::Pulse;
 
@@ -200,5 +200,5 @@ TEST_F(Hammer, ADestroyedHammerOrNailLeavesTheOtherConsistent) {
     EXPECT_EQ(Strikes(), 3);
 }
 
-}  // namespace
+}  // namespace hammer_in_test
 }  // namespace tools_test

@@ -4,7 +4,7 @@
 #include "tools/hammer_out.h"
 
 namespace tools_test {
-namespace {
+namespace hammer_out_test {
 
 using State = hammerOut::State;
 
@@ -123,5 +123,5 @@ TEST_F(Puller, DestroyedDuringTheFlightLeavesTheNailInPlace) {
     EXPECT_LT(Distance(old->transform().Position(), {0.3f, 0, 0}), 1e-6f);
 }
 
-}  // namespace
+}  // namespace hammer_out_test
 }  // namespace tools_test

@@ -7,7 +7,7 @@
 #include "tools/shpatel_tool.h"
 
 namespace tools_test {
-namespace {
+namespace shpatel_test {
 
 using eng::haptics::Pulse;
 
@@ -128,5 +128,5 @@ TEST_F(Spatula, ThrownChunksSpinByOneOfEightTorques) {
     EXPECT_EQ(seen.size(), 8u);
 }
 
-}  // namespace
+}  // namespace shpatel_test
 }  // namespace tools_test

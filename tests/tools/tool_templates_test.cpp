@@ -16,7 +16,7 @@
 #include "tools/trash_tool.h"
 
 namespace tools_test {
-namespace {
+namespace tool_templates_test {
 
 using GT = gameplayManager::GameTools;
 
@@ -236,5 +236,5 @@ TEST_F(ShippedTools, TheBinReportsAndKeepsWhatIsThrownIn) {
     EXPECT_EQ(reports->seen.size(), 1u);
 }
 
-}  // namespace
+}  // namespace tool_templates_test
 }  // namespace tools_test

@@ -3,7 +3,7 @@
 #include "tools/trash_tool.h"
 
 namespace tools_test {
-namespace {
+namespace trash_tool_test {
 
 class Targets : public ToolTest {};
 
@@ -64,5 +64,5 @@ TEST_F(Targets, OnlyATriggerContactCountsAsArrivingInTheBin) {
     }
 }
 
-}  // namespace
+}  // namespace trash_tool_test
 }  // namespace tools_test

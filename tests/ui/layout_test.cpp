@@ -2,7 +2,7 @@
 
 #include "ui_fixture.h"
 
-namespace {
+namespace layout_test {
 
 using eng::Vec2;
 using uitest::Placement;
@@ -97,4 +97,4 @@ TEST_F(Layout, RowPlacesActiveChildrenInOrder) {
     EXPECT_NEAR(icons[3]->ScreenRect().min.x, 330, 1e-3);
 }
 
-}  // namespace
+}  // namespace layout_test

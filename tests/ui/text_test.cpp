@@ -6,7 +6,7 @@
 #include "platform/ui/text.h"
 #include "ui_fixture.h"
 
-namespace {
+namespace text_test {
 
 using eng::Vec2;
 
@@ -148,4 +148,4 @@ TEST(Utf8, DecodesAndReplacesBadBytes) {
     EXPECT_EQ(eng::DecodeUtf8("a\xff" "b\xc3"), (std::vector<uint32_t>{'a', 0xfffd, 'b', 0xfffd}));
 }
 
-}  // namespace
+}  // namespace text_test

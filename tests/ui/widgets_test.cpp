@@ -6,7 +6,7 @@
 #include "platform/ui/text.h"
 #include "ui_fixture.h"
 
-namespace {
+namespace widgets_test {
 
 using eng::PointerEventKind;
 using eng::Vec2;
@@ -237,4 +237,4 @@ TEST_F(Widgets, WidgetsLoadFromSceneFiles) {
     EXPECT_EQ(counter->clicks, 1);
 }
 
-}  // namespace
+}  // namespace widgets_test

@@ -48,9 +48,9 @@ ENG_REGISTER(nailOutMSOMechanics)
 namespace {
 
 const eng::Vec3 kBinOffset{0.36f, 0, 0};  // from the shoe, close enough for one view of both
-const eng::Vec3 kHintFromHeel{0.1f, 0.1f, 0}, kHintToBin{-0.15f, 0.2f, 0};
-const eng::Vec3 kHintHandScale{0.2f};
-constexpr float kHintSeconds = 1;
+const eng::Vec3 kNailOutHintFromHeel{0.1f, 0.1f, 0}, kNailOutHintToBin{-0.15f, 0.2f, 0};
+const eng::Vec3 kNailOutHintHandScale{0.2f};
+constexpr float kNailOutHintSeconds = 1;
 
 bool HasContactChild(const eng::GameObject& nailObject) {
     for (const eng::Transform* child : nailObject.transform().Children())
@@ -202,8 +202,8 @@ void nailOutMSOMechanics::EnterHeelDrop() {
     eng::GameObject* heel = myHeel.Get();
     if (heel) heel->SetLayer(trashTool::kTrashLayer);
     if (heel && trashObject)
-        step_feedback::ShowHandHint(heel->transform().Position() + kHintFromHeel,
-                                    trashObject->transform().Position() + kHintToBin, kHintHandScale, kHintSeconds);
+        step_feedback::ShowHandHint(heel->transform().Position() + kNailOutHintFromHeel,
+                                    trashObject->transform().Position() + kNailOutHintToBin, kNailOutHintHandScale, kNailOutHintSeconds);
 }
 
 void nailOutMSOMechanics::GetObjectIntTrigger(eng::GameObject* trigObject) {

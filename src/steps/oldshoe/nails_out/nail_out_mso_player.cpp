@@ -14,12 +14,12 @@
 
 namespace {
 
-constexpr float kSteerSeconds = 0.5f;
+constexpr float kNailOutSteerSeconds = 0.5f;
 constexpr float kRubSeconds = 0.9f;    // a little more than a nail needs; the rest steers a bit
 constexpr float kRubPixels = 30;       // how far the finger rubs to each side
 constexpr int kRubStrokes = 12;
-constexpr float kHeelDragSeconds = 0.8f;
-const eng::Vec2 kFingerBeside{150, -250};  // pixels from the tool: the finger keeps off the work
+constexpr float kNailOutHeelDragSeconds = 0.8f;
+const eng::Vec2 kFingerBesideTool{150, -250};  // pixels from the tool: the finger keeps off the work
 
 template <class T>
 T* Visible() {
@@ -28,7 +28,7 @@ T* Visible() {
     return nullptr;
 }
 
-float Across(const eng::Vec3& a, const eng::Vec3& b) { return glm::distance(eng::Vec2(a.x, a.z), eng::Vec2(b.x, b.z)); }
+float AcrossFloor(const eng::Vec3& a, const eng::Vec3& b) { return glm::distance(eng::Vec2(a.x, a.z), eng::Vec2(b.x, b.z)); }
 
 class nailOutMSOPlayer final : public autoplay::StepPlayer {
 public:
@@ -53,11 +53,11 @@ public:
         const eng::GameObject* heel = OldHeel();
         std::vector<nail*> left = heel ? heel->GetComponentsInChildren<nail>() : std::vector<nail*>{};
         if (left.empty()) return std::nullopt;
-        const nail* next = *std::ranges::min_element(left, {}, [&](const nail* n) { return Across(n->transform().Position(), at); });
+        const nail* next = *std::ranges::min_element(left, {}, [&](const nail* n) { return AcrossFloor(n->transform().Position(), at); });
         const eng::Vec3 over = next->transform().Position();
-        const std::optional<eng::Vec3> finger = autoplay::WorldPointBeside(at, kFingerBeside);
+        const std::optional<eng::Vec3> finger = autoplay::WorldPointBeside(at, kFingerBesideTool);
         if (!finger) return std::nullopt;
-        return autoplay::LevelDragWorld(*finger, at, {{over.x, at.y, over.z}}, kSteerSeconds);
+        return autoplay::LevelDragWorld(*finger, at, {{over.x, at.y, over.z}}, kNailOutSteerSeconds);
     }
 
 private:
@@ -89,7 +89,7 @@ private:
         const eng::Vec3 at = heel->transform().Position();
         const eng::Vec3 lifted = at + eng::Vec3(0, nailOutMSOInput::kHeelLift, 0);
         const eng::Vec3 binAt = bin.transform().Position();
-        return autoplay::LevelDragWorld(at, lifted, {{binAt.x, lifted.y, binAt.z}}, kHeelDragSeconds,
+        return autoplay::LevelDragWorld(at, lifted, {{binAt.x, lifted.y, binAt.z}}, kNailOutHeelDragSeconds,
                                         eng::Vec2(nailOutMSOInput::kHeelNudge, 0));
     }
 

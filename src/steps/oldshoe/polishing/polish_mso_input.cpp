@@ -4,7 +4,7 @@
 #include "tools/brushes/polish_tool.h"
 
 namespace {
-constexpr float kHoldPulseSeconds = 0.3f;
+constexpr float kPolishHoldPulseSeconds = 0.3f;
 }
 
 void polishMSOInput::Reflect(eng::TypeBuilder<polishMSOInput>& t) {
@@ -22,7 +22,7 @@ ENG_REGISTER(polishMSOInput)
 void polishMSOInput::PressHooks() {
     if (polishTool* polisher = _polishMsoMechanics ? _polishMsoMechanics->_polishTool.Get() : nullptr)
         polisher->StartPressed();
-    leather_work::HoldHaptic(kHoldPulseSeconds);
+    leather_work::HoldHaptic(kPolishHoldPulseSeconds);
 }
 
 void polishMSOInput::ReleaseHooks() {

@@ -10,7 +10,7 @@
 namespace {
 
 // Polish builds up where the pad lingers: close rows at a buffing pace.
-constexpr leather_strokes::Pace kPace{.rowSpacing = 45, .pixelsPerSecond = 450, .edgeOverrun = 0, .rowsPerStroke = 2};
+constexpr leather_strokes::Pace kPolishPace{.rowSpacing = 45, .pixelsPerSecond = 450, .edgeOverrun = 0, .rowsPerStroke = 2};
 
 class polishMSOPlayer final : public autoplay::StepPlayer {
 public:
@@ -29,7 +29,7 @@ public:
 
 private:
     autoplay::StillWatch polisherWatch_;
-    leather_strokes::Sweeper sweeper_{kPace};
+    leather_strokes::Sweeper sweeper_{kPolishPace};
 };
 
 }  // namespace

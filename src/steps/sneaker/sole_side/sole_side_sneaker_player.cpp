@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr float kHoldSeconds = 2.5f;
+constexpr float kSoleSideHoldSeconds = 2.5f;
 
 class soleSideSneakerPlayer final : public autoplay::StepPlayer {
 public:
@@ -27,7 +27,7 @@ public:
         const eng::GameObject* cleaner = static_cast<const soleSideSneakerMechanics&>(step).Tool();
         const auto at = cleaner ? autoplay::ScreenPointOf(cleaner->transform().Position()) : std::nullopt;
         if (!at) return std::nullopt;
-        return autoplay::Hold(*at, kHoldSeconds);
+        return autoplay::Hold(*at, kSoleSideHoldSeconds);
     }
 
 private:
