@@ -142,9 +142,10 @@ TEST_F(BrushStrokes, ALineCrossesPartsButBreaksWhereTheRayLeftTheTargetOrTheMask
         }
         for (const int x : c.painted) EXPECT_EQ(Red(gun, x, 128), 255) << x;
         for (const int x : c.untouched) EXPECT_EQ(Red(gun, x, 128), 0) << x;
-        if (c.parts)  // every part the stroke met shows the copy
+        if (c.parts) {  // every part the stroke met shows the copy
             for (eng::GameObject* part : parts)
                 EXPECT_EQ(part->GetComponent<eng::MeshRenderer>()->GetMaterial(0).GetTexture("_MaskTex"), gun.copyTex) << part->Name();
+        }
     }
 }
 
