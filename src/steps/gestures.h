@@ -35,6 +35,12 @@ struct Gesture {
 inline constexpr float kTapSeconds = 0.12f;
 inline constexpr float kSwipeSeconds = 0.25f;
 
+// How far apart two world points lie seen from above (x and z): where a tool held over the shoe
+// stands from what it reaches for.
+inline float FloorDistance(const eng::Vec3& a, const eng::Vec3& b) {
+    return glm::distance(eng::Vec2(a.x, a.z), eng::Vec2(b.x, b.z));
+}
+
 // Press, then release at the same point.
 Gesture Tap(const eng::Vec2& pixel);
 // Press, stay still for `seconds`, release.

@@ -34,6 +34,9 @@ public:
     const std::shared_ptr<Texture>& GetTexture(const std::string& name) const;
     bool HasProperty(const std::string& name) const;
 
+    // The mask shaders' mask, which the brushes paint and the steps count.
+    static constexpr const char* kMaskTexture = "_MaskTex";
+
     // "_Color" and "_MainTex", the ones nearly every shader reads.
     Color color() const { return GetColor("_Color"); }
     void SetColor(const Color& value) { SetColor("_Color", value); }

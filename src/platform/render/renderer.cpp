@@ -133,6 +133,7 @@ struct Renderer::Impl {
     bool CompilePrograms(std::string& error);
     bool CompileMeshProgram(const std::string& name, std::string& error);
     Program& ProgramFor(const std::string& shader);
+    bool LinkOnce(Program& program, bool& tried, gl::ShaderCode (*code)(), const char* what);  // true: linked now
     Program& Background();
     bool SmoothsEdges() const { return options.samples == 0 && options.smoothEdges; }
     Program& EdgeSmoothing();
@@ -188,22 +189,23 @@ Program& Renderer::Impl::ProgramFor(const std::string& shader) {
     return *shaderPrograms[shader];
 }
 
+// Links a program the first time a frame asks for it; a failure is logged once and leaves id 0.
+bool Renderer::Impl::LinkOnce(Program& program, bool& tried, gl::ShaderCode (*code)(), const char* what) {
+    if (tried) return false;
+    tried = true;
+    std::string error;
+    program.id = programCache.Link(code(), error);
+    if (!program.id) LogError(std::string(what) + " shader: " + error);
+    return program.id != 0;
+}
+
 Program& Renderer::Impl::Background() {
-    if (!backgroundTried) {
-        backgroundTried = true;
-        std::string error;
-        background.id = programCache.Link(gl::BackgroundShader(), error);
-        if (!background.id) LogError("background shader: " + error);
-    }
+    LinkOnce(background, backgroundTried, &gl::BackgroundShader, "background");
     return background;
 }
 
 Program& Renderer::Impl::EdgeSmoothing() {
-    if (!edgeSmoothingTried) {
-        edgeSmoothingTried = true;
-        std::string error;
-        edgeSmoothing.id = programCache.Link(gl::EdgeSmoothingShader(), error);
-        if (!edgeSmoothing.id) LogError("edge smoothing shader: " + error);
+    if (LinkOnce(edgeSmoothing, edgeSmoothingTried, &gl::EdgeSmoothingShader, "edge smoothing")) {
         UseProgram(edgeSmoothing.id);
         edgeSmoothing.Set("uFrame", static_cast<int>(kMainUnit));
     }
@@ -493,7 +495,7 @@ void Renderer::Impl::DrawMesh(const DrawItem& item, const FrameView& view, Progr
     program.Set("uGlossiness", m.GetFloat("_Glossiness", 0.6f));
     program.Set("uShine", m.GetFloat("_Shine", 1.0f));
     ActiveTexture(GL_TEXTURE0 + kMaskUnit);
-    BindTexture(GL_TEXTURE_2D, TextureId(m.GetTexture("_MaskTex").get(), black));
+    BindTexture(GL_TEXTURE_2D, TextureId(m.GetTexture(Material::kMaskTexture).get(), black));
     ActiveTexture(GL_TEXTURE0 + kMaskedUnit);
     BindTexture(GL_TEXTURE_2D, TextureId(m.GetTexture("_MaskedTex").get(), white));
     ActiveTexture(GL_TEXTURE0 + kMainUnit);

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr const char* kMask = "_MaskTex";
 constexpr float kDone = 0.99f;  // a disc write at least this white counts as done
 
 // The renderer's own material: brushing one shoe never changes the shared asset.
@@ -62,14 +61,14 @@ void textureBrush::SetTextureObject(eng::GameObject* texObject, float winPercent
         return;
     }
     eng::Material* material = TargetMaterial(*texObject);
-    if (!material || !material->GetTexture(kMask)) {
+    if (!material || !material->GetTexture(eng::Material::kMaskTexture)) {
         eng::LogWarning(tool + ": " + texObject->Name() + (material ? " has no _MaskTex mask" : " has no renderer with a material"));
         return;
     }
     const Settings s = BrushSettings();
     BrushFields f = Fields();
     texObject->SetLayer(s.layer);
-    f.maskTexture = material->GetTexture(kMask);
+    f.maskTexture = material->GetTexture(eng::Material::kMaskTexture);
     const int width = f.maskTexture->Width(), height = f.maskTexture->Height();
     auto copy = std::make_shared<eng::Texture>(width, height, eng::Color(0, 0, 0, 1));
     if (!s.startBlack) copy->SetPixels8(f.maskTexture->Pixels8());
@@ -79,7 +78,7 @@ void textureBrush::SetTextureObject(eng::GameObject* texObject, float winPercent
     f.startPixels = s.countColumns ? width : width * height;
     Bound(width, height);
     if (s.uploadAtBind) copy->Apply();
-    if (s.assignAtBind) material->SetTexture(kMask, copy);
+    if (s.assignAtBind) material->SetTexture(eng::Material::kMaskTexture, copy);
 }
 
 void textureBrush::CheckRadius(const char* field, double radius, eng::LoadContext& ctx) {
@@ -134,14 +133,14 @@ void textureBrush::BrushPass() {
     if (!material) return;
     // In place before anything is reported, so a finish handler that fills the bound mask fills
     // the copy, never the material's own mask.
-    material->SetTexture(kMask, copy);
+    material->SetTexture(eng::Material::kMaskTexture, copy);
 
     const eng::Vec2 size(static_cast<float>(copy->Width()), static_cast<float>(copy->Height()));
     std::vector<eng::GameObject*> parts;
     const std::vector<StrokePoint> stroke = StrokeFrom(last, f.hit, size, s, parts);
     // The stroke shows on every part it crossed, not only on the one under the tool now.
     for (eng::GameObject* part : parts)
-        if (eng::Material* m = TargetMaterial(*part)) m->SetTexture(kMask, copy);
+        if (eng::Material* m = TargetMaterial(*part)) m->SetTexture(eng::Material::kMaskTexture, copy);
     strokeEnd_ = {true, t.Position(), t.Forward(), f.hit.textureCoord * size};
     switch (s.stamp) {
         case Stamp::softDisc: StampSoftDiscs(f, *copy, s, stroke); break;
@@ -154,7 +153,7 @@ void textureBrush::BrushPass() {
     // Only what this pass changed goes up: the texture keeps the changed rectangles, in pieces
     // where a stroke wraps across its edge.
     copy->Apply();
-    if (eng::Material* m = TargetMaterial(target)) m->SetTexture(kMask, copy);
+    if (eng::Material* m = TargetMaterial(target)) m->SetTexture(eng::Material::kMaskTexture, copy);
 }
 
 std::vector<textureBrush::StrokePoint> textureBrush::StrokeFrom(const StrokeEnd& last, const eng::physics::RaycastHit& hit,

@@ -143,10 +143,10 @@ void main() {
 }
 )";
 
-constexpr const char* kBackgroundVertex = R"(
+// One triangle over the whole screen, on the far plane; also the edge pass's, which ignores vHeight.
+constexpr const char* kScreenTriangleVertex = R"(
 out float vHeight;
 void main() {
-    // One triangle over the whole screen.
     vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
     vHeight = p.y * 0.5 + 0.5;
     gl_Position = vec4(p, 1.0, 1.0);
@@ -159,13 +159,6 @@ uniform vec4 uBottom;
 uniform vec4 uTop;
 out vec4 fragColor;
 void main() { fragColor = mix(uBottom, uTop, smoothstep(0.0, 1.0, vHeight)); }
-)";
-
-constexpr const char* kScreenVertex = R"(
-void main() {
-    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
-    gl_Position = vec4(p, 0.0, 1.0);
-}
 )";
 
 // Edges found by the contrast of a pixel's brightness with its four diagonal neighbours; along an
@@ -222,7 +215,7 @@ ShaderCode MeshShader(const std::string& name) {
 }
 
 ShaderCode SpriteShader() { return {Header("") + kSpriteVertex, Header("") + kSpriteFragment}; }
-ShaderCode BackgroundShader() { return {Header("") + kBackgroundVertex, Header("") + kBackgroundFragment}; }
-ShaderCode EdgeSmoothingShader() { return {Header("") + kScreenVertex, Header("") + kEdgeSmoothingFragment}; }
+ShaderCode BackgroundShader() { return {Header("") + kScreenTriangleVertex, Header("") + kBackgroundFragment}; }
+ShaderCode EdgeSmoothingShader() { return {Header("") + kScreenTriangleVertex, Header("") + kEdgeSmoothingFragment}; }
 
 }  // namespace eng::gl

@@ -17,8 +17,6 @@ constexpr float kSteerSeconds = 0.4f;
 constexpr float kHoldSeconds = 1.0f;  // two strikes and a little
 constexpr float kOverNail = 0.003f;   // close enough to strike without moving
 
-float Across(const eng::Vec3& a, const eng::Vec3& b) { return glm::distance(eng::Vec2(a.x, a.z), eng::Vec2(b.x, b.z)); }
-
 // A nail that still stands out of its hole.
 bool Standing(const nail& n) {
     const eng::GameObject* hole = n.myPlace.Get();
@@ -60,14 +58,14 @@ private:
             if (Standing(*n)) standing.push_back(n);
         if (standing.empty()) return std::nullopt;
         const eng::Vec3 at = hammer.transform().Position();
-        nail* next = *std::ranges::min_element(standing, {}, [&](const nail* n) { return Across(n->transform().Position(), at); });
+        nail* next = *std::ranges::min_element(standing, {}, [&](const nail* n) { return autoplay::FloorDistance(n->transform().Position(), at); });
         const eng::Vec3 over = next->transform().Position();
         const std::optional<eng::Vec3> finger = autoplay::WorldPointBeside(at, kFingerBeside);
         if (!finger) return std::nullopt;
         // Held over the nail until it is home, as a person watches it go in.
         const eng::Handle<nail> watched(next);
         const auto home = [watched] { return !watched || !Standing(*watched); };
-        if (Across(over, at) < kOverNail) return autoplay::HoldUntil(*autoplay::ScreenPointOf(*finger), home, kHoldSeconds);
+        if (autoplay::FloorDistance(over, at) < kOverNail) return autoplay::HoldUntil(*autoplay::ScreenPointOf(*finger), home, kHoldSeconds);
         std::optional<autoplay::Gesture> steer = autoplay::LevelDragWorld(*finger, at, {{over.x, at.y, over.z}}, kSteerSeconds);
         if (!steer) return std::nullopt;
         steer->events.back().at += kHoldSeconds;

@@ -28,8 +28,6 @@ T* Visible() {
     return nullptr;
 }
 
-float AcrossFloor(const eng::Vec3& a, const eng::Vec3& b) { return glm::distance(eng::Vec2(a.x, a.z), eng::Vec2(b.x, b.z)); }
-
 class nailOutMSOPlayer final : public autoplay::StepPlayer {
 public:
     bool Ready(const Mechanics& step) override {
@@ -53,7 +51,7 @@ public:
         const eng::GameObject* heel = OldHeel();
         std::vector<nail*> left = heel ? heel->GetComponentsInChildren<nail>() : std::vector<nail*>{};
         if (left.empty()) return std::nullopt;
-        const nail* next = *std::ranges::min_element(left, {}, [&](const nail* n) { return AcrossFloor(n->transform().Position(), at); });
+        const nail* next = *std::ranges::min_element(left, {}, [&](const nail* n) { return autoplay::FloorDistance(n->transform().Position(), at); });
         const eng::Vec3 over = next->transform().Position();
         const std::optional<eng::Vec3> finger = autoplay::WorldPointBeside(at, kFingerBesideTool);
         if (!finger) return std::nullopt;

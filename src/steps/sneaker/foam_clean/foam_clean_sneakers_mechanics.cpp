@@ -16,7 +16,6 @@
 #include "ui/ui_manager.h"
 
 namespace {
-constexpr const char* kFoamMaskProperty = "_MaskTex";
 constexpr float kSpongeTilt = 25;  // degrees down toward the shoe
 constexpr float kSpongeYaw = 90;
 
@@ -24,7 +23,7 @@ uiManager* Ui() { return uiManager::Instance.Get(); }
 
 void CheckContent(const foamCleanSneakersMechanics& step, eng::LoadContext& ctx) {
     for (const auto& [name, material] : {std::pair{"foamMaterial", &step.foamMaterial}, std::pair{"cleanMaterial", &step.cleanMaterial}}) {
-        const auto& mask = (*material)->GetTexture(kFoamMaskProperty);
+        const auto& mask = (*material)->GetTexture(eng::Material::kMaskTexture);
         eng::FieldScope field(ctx, name);
         if (!mask || mask->Width() < 1 || mask->Height() < 1) ctx.Fail("the material needs a _MaskTex mask to brush");
     }
@@ -166,7 +165,7 @@ void foamCleanSneakersMechanics::FillUpperMask() const {
     if (myLeatherObj.empty() || !myLeatherObj[0] || !_foamTool) return;
     auto* renderer = myLeatherObj[0]->GetComponent<eng::MeshRenderer>();
     if (!renderer) return;
-    const std::shared_ptr<eng::Texture> bound = renderer->GetMaterial(0).GetTexture(kFoamMaskProperty);
+    const std::shared_ptr<eng::Texture> bound = renderer->GetMaterial(0).GetTexture(eng::Material::kMaskTexture);
     // Only the brush's own copy is ever filled, never the mask the material came with.
     if (!bound || bound != _foamTool->WorkingCopy()) {
         eng::LogWarning("foam: the upper does not show the sponge's mask; nothing filled");
@@ -176,7 +175,7 @@ void foamCleanSneakersMechanics::FillUpperMask() const {
     bound->Apply();
     // Every part shows the filled mask, also one the sponge never touched.
     for (const auto& part : myLeatherObj)
-        if (auto* r = part ? part->GetComponent<eng::MeshRenderer>() : nullptr) r->GetMaterial(0).SetTexture(kFoamMaskProperty, bound);
+        if (auto* r = part ? part->GetComponent<eng::MeshRenderer>() : nullptr) r->GetMaterial(0).SetTexture(eng::Material::kMaskTexture, bound);
 }
 
 void foamCleanSneakersMechanics::FinishFoam() {

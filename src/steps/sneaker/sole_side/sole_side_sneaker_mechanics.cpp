@@ -15,7 +15,6 @@
 #include "ui/ui_manager.h"
 
 namespace {
-constexpr const char* kSoleSideMaskProperty = "_MaskTex";
 constexpr float kAimBelow = 7;  // degrees the cleaner tips down past the sole's middle
 
 eng::MeshRenderer* RendererOf(const eng::Handle<eng::GameObject>& object) {
@@ -53,7 +52,7 @@ void soleSideSneakerMechanics::Reflect(eng::TypeBuilder<soleSideSneakerMechanics
         .Field("moveTimer", &soleSideSneakerMechanics::moveTimer)
         .Field("startInstrPos", &soleSideSneakerMechanics::startInstrPos)
         .Check([](const soleSideSneakerMechanics& step, eng::LoadContext& ctx) {
-            const auto& mask = step.workMaterial->GetTexture(kSoleSideMaskProperty);
+            const auto& mask = step.workMaterial->GetTexture(eng::Material::kMaskTexture);
             eng::FieldScope field(ctx, "workMaterial");
             if (!mask || mask->Width() < 1 || mask->Height() < 1) ctx.Fail("needs a _MaskTex mask to wipe");
         })
@@ -166,5 +165,5 @@ void soleSideSneakerMechanics::WipeWholeEdge() const {
     // mask it came with, which belongs to every edge that uses the material.
     eng::image::FillSolid(*copy, eng::Color(1, 1, 1, 1));
     copy->Apply();
-    renderer->GetMaterial(0).SetTexture(kSoleSideMaskProperty, copy);
+    renderer->GetMaterial(0).SetTexture(eng::Material::kMaskTexture, copy);
 }
