@@ -673,7 +673,8 @@ void Renderer::FinishFramesInWindow(int width, int height) {
 
 void Renderer::PresentTo(int width, int height) {
     Impl& r = *impl_;
-    if (r.finishedInWindow && width == r.frameWidth && height == r.frameHeight) return;  // drawn there
+    // Already in the window; a window resized since gets the next frame at its new size.
+    if (r.finishedInWindow) return;
     using Direct = Impl::DirectPresent;
     if (width == r.frameWidth && height == r.frameHeight && r.directPresent != Direct::Fails) {
         // One blit resolves the samples into the window. A driver whose window buffer differs in
