@@ -1,4 +1,3 @@
-#include <cstdio>
 #include "platform/render/renderer.h"
 
 #include <algorithm>
