@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "builders/asset_folder.h"
+#include "platform/core/files.h"
+#include "platform/render/builders/mesh_asset.h"
 #include "platform/render/builders/mesh_builders.h"
 #include "platform/render/mesh.h"
 
@@ -97,6 +101,106 @@ TEST_F(AssetFolderTest, BrokenMeshDescriptionsNameTheFileAndTheMember) {
         EXPECT_NE(error.find("bad.json"), std::string::npos) << error;
         for (const std::string& m : c.mentions) EXPECT_NE(error.find(m), std::string::npos) << error << " lacks " << m;
     }
+}
+
+// A mesh as text (its fields' JSON keeps -0 apart from 0), or the error it failed with.
+std::string Outcome(const std::function<std::shared_ptr<Mesh>(LoadContext&)>& load) {
+    LoadContext ctx("m.json");
+    try {
+        const std::shared_ptr<Mesh> mesh = load(ctx);
+        return mesh ? Mesh::StaticType().SaveFields(mesh.get()).dump() : "declined";
+    } catch (const LoadError& e) {
+        return std::string("error: ") + e.what();
+    }
+}
+std::string ThroughJson(const std::string& text) {
+    return Outcome([&](LoadContext& ctx) -> std::shared_ptr<Mesh> {
+        const std::optional<Json> doc = ParseJson(text);
+        if (!doc) throw LoadError("m.json", "", "not JSON");
+        return MeshFromJson(*doc, ctx);
+    });
+}
+std::string Quickly(const std::string& text) {
+    return Outcome([&](LoadContext& ctx) { return MeshFromTextQuickly(text, ctx); });
+}
+
+// The quick reading of mesh files takes the shipped ones and gives what the JSON path gives; what
+// it does not take is left to the JSON path, whatever that makes of it.
+TEST(MeshText, QuickReadingGivesWhatTheJsonPathGivesOrLeavesTheFileToIt) {
+    int shipped = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(std::filesystem::path(COBBLER_SOURCE_ASSETS) / "Resources")) {
+        if (entry.path().extension() != ".json") continue;
+        const std::string text = *files::ReadAll(entry.path().string());
+        const std::optional<Json> doc = ParseJson(text);
+        if (!doc || doc->value("type", "") != "Mesh" || doc->contains("builder")) continue;
+        ++shipped;
+        EXPECT_EQ(Quickly(text), ThroughJson(text)) << entry.path();
+    }
+    EXPECT_GE(shipped, 10);
+
+    const struct {
+        const char* text;
+        bool taken;
+    } cases[] = {
+        {R"({"type": "Mesh", "vertices": [[0, 0, 0], [0, 1, 0], [1, 0, 0]], "triangles": [0, 1, 2]})", true},
+        {R"( {"triangles":[0,1,2],"type":"Mesh","uv":[[0,0],[0,1],[1,0]],"vertices":[[0,0,0],[0,1,0],[1,0,0]]} )", true},
+        {R"({"type": "Mesh"})", true},
+        {R"({"type": "Mesh", "vertices": [], "triangles": []})", true},
+        // Whole numbers are integers to JSON, where -0 is 0; -0.0 stays negative.
+        {R"({"type": "Mesh", "vertices": [[-0, -0.0, 1e-3], [-1.5E+2, 0.25, 3e0], [7, 8, 9]], "triangles": [2, 1, 0]})", true},
+        {R"({"type": "Mesh", "vertices": [[0, 0, 0]], "colors": [[1, 0.5, 0], [0, 0, 0, 0.5]], "triangles": []})", true},
+        {R"({"type": "Mesh", "vertices": [[0, 0, 0], [0, 1, 0], [1, 0, 0]], "triangles": [0, 1, 2],
+            "subMeshes": [{"start": 0, "count": 3}]})", true},
+        // Checked as before, the lists read: errors of the mesh and of the other members.
+        {R"({"type": "Mesh", "vertices": [[0, 0, 0]], "triangles": [0, 0, 3]})", true},
+        {R"({"type": "Mesh", "vertices": [[0, 0, 0]], "triangles": [], "uv": [[0, 0], [1, 1]]})", true},
+        {R"({"type": "Mesh", "vertices": [[0, 0, 0]], "shade": 1})", true},
+        {R"({"type": "Mesh", "subMeshes": "all", "vertices": [[0, 0, 0]]})", true},
+        // Left to the JSON path.
+        {R"({"type": "Mesh", "vertices": [[0, 0]]})", false},
+        {R"({"type": "Mesh", "vertices": [[0, 0, 0, 0]]})", false},
+        {R"({"type": "Mesh", "vertices": [[0, 0, 1e39]]})", false},
+        {R"({"type": "Mesh", "vertices": [[0, 0, 1e999]]})", false},
+        {R"({"type": "Mesh", "vertices": [[0, 0, 01]]})", false},
+        {R"({"type": "Mesh", "vertices": [[0, 0, .5]]})", false},
+        {R"({"type": "Mesh", "vertices": [[0, 0, 1.]]})", false},
+        {R"({"type": "Mesh", "vertices": [[0, 0, "1"]]})", false},
+        {R"({"type": "Mesh", "vertices": null})", false},
+        {R"({"type": "Mesh", "vertices": [[0, 0, 0]], "triangles": [0.0, 0, 0]})", false},
+        {R"({"type": "Mesh", "vertices": [[0, 0, 0]], "triangles": [-1]})", false},
+        {R"({"type": "Mesh", "vertices": [[0, 0, 0]], "triangles": [4294967296]})", false},
+        {R"({"type": "Mesh", "vertices": [[0, 0, 0]], "vertices": [[1, 1, 1]]})", false},
+        {R"({"type": "Mesh", "vert\u0069ces": [[0, 0, 0]]})", false},
+        {R"({"type": "Mesh", "vertices": [[0, 0, 0]]} x)", false},
+        {R"({"type": "Mesh", "vertices": [[0, 0, 0]])", false},
+        {R"({"type": "Mesh", "vertices": [[0, 0, 0],]})", false},
+        {R"({"type": "Prefab", "vertices": [[0, 0, 0]]})", false},
+        {R"({"vertices": [[0, 0, 0]]})", false},
+        {R"({"type": "Mesh", "builder": "box"})", false},
+        {R"({"type": "Mesh", "subMeshes": [{"start": 0, "count": 3]})", false},
+        {"\xEF\xBB\xBF{\"type\": \"Mesh\"}", false},
+        {"[]", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        const std::string quick = Quickly(c.text);
+        EXPECT_EQ(quick != "declined", c.taken) << c.text << "\n" << quick;
+        if (quick != "declined") EXPECT_EQ(quick, ThroughJson(c.text)) << c.text;
+    }
+
+    // Both read a whole -0 as 0 (a float's sign would show in its JSON).
+    EXPECT_EQ(Quickly(R"({"type": "Mesh", "vertices": [[-0, -0.0, 0]]})"),
+              R"({"vertices":[[0.0,-0.0,0.0]],"triangles":[],"uv":[],"normals":[[0.0,1.0,0.0]],"colors":[],"subMeshes":[]})");
+}
+
+TEST_F(AssetFolderTest, AMeshFileTheQuickReadingLeavesLoadsThroughJson) {
+    Write("T/whole.json", R"({"type": "Mesh", "vertices": [[0, 0, 0], [0, 1, 0], [1, 0, 0]], "triangles": [0.0, 1, 2]})");
+    Write("T/flat.json", R"({"type": "Mesh", "vertices": [[0, 0]]})");
+    const auto whole = Load<Mesh>("T/whole");
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->triangles, (std::vector<uint32_t>{0, 1, 2}));
+    const std::string error = LoadFailure(Mesh::StaticType(), "T/flat");
+    EXPECT_NE(error.find("flat.json: vertices[0]: expected a list of 3 numbers"), std::string::npos) << error;
 }
 
 }  // namespace mesh_asset_test

@@ -134,24 +134,38 @@ std::string ResourceFile(std::string_view path, std::string_view extension) {
     return files::Join(files::Join(Root(), "Resources"), std::string(path) + "." + std::string(extension));
 }
 
-Json ReadJsonFile(const std::string& file, LoadContext& ctx, size_t maxBytes) {
+namespace {
+std::string ReadContentFile(const std::string& file, size_t maxBytes) {
     std::string error;
-    const auto text = files::ReadAll(file, maxBytes, &error);
+    std::optional<std::string> text = files::ReadAll(file, maxBytes, &error);
     if (!text) throw LoadError(file, "", error);
-    std::optional<Json> doc = ParseJson(*text, &error);
+    return std::move(*text);
+}
+
+Json ParseContent(const std::string& file, std::string_view text) {
+    std::string error;
+    std::optional<Json> doc = ParseJson(text, &error);
     if (!doc) throw LoadError(file, "", error);
     return std::move(*doc);
+}
+}  // namespace
+
+Json ReadJsonFile(const std::string& file, LoadContext&, size_t maxBytes) {
+    return ParseContent(file, ReadContentFile(file, maxBytes));
 }
 
 void RegisterLoader(const TypeInfo& kind, std::string extension, AssetLoader loader) {
     Loaders().push_back({&kind, std::move(extension), std::move(loader)});
 }
 
-void RegisterJsonLoader(const TypeInfo& kind, JsonAssetMaker make) {
+void RegisterJsonLoader(const TypeInfo& kind, JsonAssetMaker make, JsonTextReader quickReader) {
     RegisterLoader(kind, "json",
-                   [&kind, make = std::move(make)](const std::string& file, const std::string&, const TypeInfo&,
-                                                   LoadContext& ctx) {
-                       const Json doc = ReadJsonFile(file, ctx);
+                   [&kind, make = std::move(make), quickReader = std::move(quickReader)](
+                       const std::string& file, const std::string&, const TypeInfo&, LoadContext& ctx) {
+                       const std::string text = ReadContentFile(file, kMaxContentFileBytes);
+                       if (quickReader)
+                           if (std::shared_ptr<Asset> asset = quickReader(text, ctx)) return asset;
+                       const Json doc = ParseContent(file, text);
                        if (!doc.is_object() || doc.value("type", Json()) != kind.name) {
                            FieldScope scope(ctx, "type");
                            std::string expected = "expected \"type\": \"";

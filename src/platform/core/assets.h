@@ -71,7 +71,11 @@ using AssetLoader = std::function<std::shared_ptr<Asset>(const std::string& file
 void RegisterLoader(const TypeInfo& kind, std::string extension, AssetLoader loader);
 // The common case: a JSON file whose "type" names `kind`; `make` builds the asset from the document.
 using JsonAssetMaker = std::function<std::shared_ptr<Asset>(const Json& doc, LoadContext& ctx)>;
-void RegisterJsonLoader(const TypeInfo& kind, JsonAssetMaker make);
+// A kind whose files are mostly numbers may read the text itself, quicker than through a JSON
+// document. It gives null to leave the file to `make` (anything it does not expect: the file then
+// loads, or fails, exactly as through `make`).
+using JsonTextReader = std::function<std::shared_ptr<Asset>(std::string_view text, LoadContext& ctx)>;
+void RegisterJsonLoader(const TypeInfo& kind, JsonAssetMaker make, JsonTextReader quickReader = nullptr);
 
 // No file for the resource path: the one load failure that a caller may meet with a fallback.
 class MissingAsset : public LoadError {

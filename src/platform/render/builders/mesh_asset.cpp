@@ -1,5 +1,8 @@
 #include "platform/render/builders/mesh_asset.h"
 
+#include <algorithm>
+#include <cfloat>
+#include <charconv>
 #include <functional>
 #include <map>
 
@@ -195,7 +198,235 @@ void Validate(const Mesh& m, LoadContext& ctx) {
             fail("subMeshes", "a range must hold whole triangles within the triangle list");
 }
 
+// Reads a mesh file's top level by hand: the number lists straight into the mesh, every other
+// member as JSON of its own. It accepts only what the JSON path reads to the same values (plain
+// keys, each once; lists of numbers in JSON's grammar and in range; whole indices), and gives up on
+// anything else, so that a file it does not take reads, or fails, through the JSON path as before.
+class MeshListReader {
+public:
+    explicit MeshListReader(std::string_view text) : at_(text.data()), end_(text.data() + text.size()) {}
+
+    // The lists into `mesh`, the other members into `rest`; false: leave the file to the JSON path.
+    bool Read(Mesh& mesh, Json& rest) {
+        SkipSpace();
+        if (!Take('{')) return false;
+        SkipSpace();
+        if (Take('}')) return AtEnd();
+        std::vector<std::string_view> seen;
+        for (;;) {
+            std::string_view key;
+            if (!Key(key) || std::find(seen.begin(), seen.end(), key) != seen.end()) return false;
+            seen.push_back(key);
+            SkipSpace();
+            if (!Take(':')) return false;
+            SkipSpace();
+            if (!Member(key, mesh, rest)) return false;
+            SkipSpace();
+            if (Take('}')) return AtEnd();
+            if (!Take(',')) return false;
+            SkipSpace();
+        }
+    }
+
+private:
+    bool Member(std::string_view key, Mesh& mesh, Json& rest) {
+        if (key == "vertices") return Tuples(mesh.vertices);
+        if (key == "normals") return Tuples(mesh.normals);
+        if (key == "uv") return Tuples(mesh.uv);
+        if (key == "colors") return Colors(mesh.colors);
+        if (key == "triangles") return Indices(mesh.triangles);
+        const char* start = at_;
+        if (!SkipValue()) return false;
+        std::optional<Json> value = ParseJson(std::string_view(start, static_cast<size_t>(at_ - start)));
+        if (!value) return false;
+        rest[std::string(key)] = std::move(*value);
+        return true;
+    }
+
+    void SkipSpace() {
+        while (at_ < end_ && (*at_ == ' ' || *at_ == '\n' || *at_ == '\r' || *at_ == '\t')) ++at_;
+    }
+    bool Take(char c) {
+        if (at_ == end_ || *at_ != c) return false;
+        ++at_;
+        return true;
+    }
+    bool AtEnd() {
+        SkipSpace();
+        return at_ == end_;
+    }
+    static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+    // A key of plain ASCII, without escapes.
+    bool Key(std::string_view& key) {
+        if (!Take('"')) return false;
+        const char* start = at_;
+        while (at_ < end_ && *at_ != '"') {
+            const auto c = static_cast<unsigned char>(*at_);
+            if (c < 0x20 || c >= 0x80 || c == '\\') return false;
+            ++at_;
+        }
+        if (at_ == end_) return false;
+        key = std::string_view(start, static_cast<size_t>(at_ - start));
+        ++at_;
+        return true;
+    }
+
+    // One number in JSON's grammar, `whole` when it has no fraction or exponent.
+    bool NumberText(std::string_view& text, bool& whole) {
+        const char* start = at_;
+        Take('-');
+        if (Take('0')) {
+        } else if (at_ < end_ && IsDigit(*at_)) {
+            while (at_ < end_ && IsDigit(*at_)) ++at_;
+        } else {
+            return false;
+        }
+        whole = true;
+        if (Take('.')) {
+            whole = false;
+            if (at_ == end_ || !IsDigit(*at_)) return false;
+            while (at_ < end_ && IsDigit(*at_)) ++at_;
+        }
+        if (at_ < end_ && (*at_ == 'e' || *at_ == 'E')) {
+            whole = false;
+            ++at_;
+            if (!Take('+')) Take('-');
+            if (at_ == end_ || !IsDigit(*at_)) return false;
+            while (at_ < end_ && IsDigit(*at_)) ++at_;
+        }
+        text = std::string_view(start, static_cast<size_t>(at_ - start));
+        return true;
+    }
+
+    // A coordinate: as the JSON path reads it, a double narrowed to a float that stays finite.
+    bool Coordinate(float& out) {
+        std::string_view text;
+        bool whole = false;
+        if (!NumberText(text, whole)) return false;
+        double value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error != std::errc() || end != text.data() + text.size() || !(std::abs(value) <= FLT_MAX)) return false;
+        // JSON's whole numbers are read as integers, where -0 is 0.
+        out = whole && value == 0 ? 0.0f : static_cast<float>(value);
+        return true;
+    }
+
+    // A list of up to `most` numbers, at least `least`.
+    bool Numbers(float* out, int least, int most) {
+        if (!Take('[')) return false;
+        SkipSpace();
+        int count = 0;
+        if (!Take(']')) {
+            for (;;) {
+                if (count == most || !Coordinate(out[count++])) return false;
+                SkipSpace();
+                if (Take(']')) break;
+                if (!Take(',')) return false;
+                SkipSpace();
+            }
+        }
+        return count >= least;
+    }
+
+    // A list of entries; false past the mesh's ceiling, which the JSON path reports.
+    template <class Entry, class ReadEntry>
+    bool List(std::vector<Entry>& out, ReadEntry entry) {
+        out.clear();
+        if (!Take('[')) return false;
+        SkipSpace();
+        if (Take(']')) return true;
+        for (;;) {
+            if (out.size() == kMaxVertices) return false;
+            if (!entry(out.emplace_back())) return false;
+            SkipSpace();
+            if (Take(']')) return true;
+            if (!Take(',')) return false;
+            SkipSpace();
+        }
+    }
+
+    template <int N>
+    bool Tuples(std::vector<glm::vec<N, float, glm::defaultp>>& out) {
+        return List(out, [this](auto& v) { return Numbers(&v[0], N, N); });
+    }
+    bool Colors(std::vector<Color>& out) {
+        return List(out, [this](Color& c) {
+            float v[4] = {1, 1, 1, 1};
+            if (!Numbers(v, 3, 4)) return false;
+            c = {v[0], v[1], v[2], v[3]};
+            return true;
+        });
+    }
+    bool Indices(std::vector<uint32_t>& out) {
+        out.clear();
+        if (!Take('[')) return false;
+        SkipSpace();
+        if (Take(']')) return true;
+        for (;;) {
+            std::string_view text;
+            bool whole = false;
+            if (!NumberText(text, whole) || !whole || text.front() == '-') return false;
+            uint32_t index = 0;
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), index);
+            if (error != std::errc() || end != text.data() + text.size()) return false;
+            out.push_back(index);
+            SkipSpace();
+            if (Take(']')) return true;
+            if (!Take(',')) return false;
+            SkipSpace();
+        }
+    }
+
+    // Over one value of any kind (checked when it is parsed), not deeper than the JSON path takes
+    // in a file (the top level counts one).
+    bool SkipValue() {
+        int depth = 0;
+        do {
+            if (at_ == end_) return false;
+            const char c = *at_++;
+            if (c == '"') {
+                while (at_ < end_ && *at_ != '"')
+                    if (*at_++ == '\\' && at_ < end_) ++at_;
+                if (at_ == end_) return false;
+                ++at_;
+            } else if (c == '[' || c == '{') {
+                if (++depth >= kMaxJsonDepth) return false;
+            } else if (c == ']' || c == '}') {
+                if (--depth < 0) return false;
+            } else if (depth == 0) {
+                // A bare value: up to the member's end.
+                while (at_ < end_ && *at_ != ',' && *at_ != '}' && *at_ != ' ' && *at_ != '\n' && *at_ != '\r' &&
+                       *at_ != '\t')
+                    ++at_;
+            }
+        } while (depth > 0);
+        return true;
+    }
+
+    const char* at_;
+    const char* end_;
+};
+
+// What both ways of reading arrays end with.
+void FinishArrays(Mesh& mesh, LoadContext& ctx) {
+    Validate(mesh, ctx);
+    if (mesh.normals.empty()) mesh.RecalculateNormals();
+}
+
 }  // namespace
+
+std::shared_ptr<Mesh> MeshFromTextQuickly(std::string_view text, LoadContext& ctx) {
+    auto mesh = std::make_shared<Mesh>();
+    Json rest = Json::object();
+    if (!MeshListReader(text).Read(*mesh, rest)) return nullptr;
+    const auto type = rest.find("type");
+    if (type == rest.end() || *type != "Mesh" || rest.contains("builder")) return nullptr;
+    Mesh::StaticType().LoadFields(mesh.get(), rest, ctx, {"type"});
+    FinishArrays(*mesh, ctx);
+    mesh->MarkChanged();
+    return mesh;
+}
 
 std::shared_ptr<Mesh> MeshFromJson(const Json& doc, LoadContext& ctx) {
     if (!doc.is_object()) ctx.Fail("expected an object");
@@ -219,8 +450,7 @@ std::shared_ptr<Mesh> MeshFromJson(const Json& doc, LoadContext& ctx) {
             }
         mesh = std::make_shared<Mesh>();
         Mesh::StaticType().LoadFields(mesh.get(), doc, ctx, {"type"});
-        Validate(*mesh, ctx);
-        if (mesh->normals.empty()) mesh->RecalculateNormals();
+        FinishArrays(*mesh, ctx);
     }
     mesh->MarkChanged();
     return mesh;
@@ -228,9 +458,12 @@ std::shared_ptr<Mesh> MeshFromJson(const Json& doc, LoadContext& ctx) {
 
 namespace {
 const bool kMeshLoader = [] {
-    assets::RegisterJsonLoader(Mesh::StaticType(), [](const Json& doc, LoadContext& ctx) {
-        return std::static_pointer_cast<Asset>(MeshFromJson(doc, ctx));
-    });
+    assets::RegisterJsonLoader(
+        Mesh::StaticType(),
+        [](const Json& doc, LoadContext& ctx) { return std::static_pointer_cast<Asset>(MeshFromJson(doc, ctx)); },
+        [](std::string_view text, LoadContext& ctx) {
+            return std::static_pointer_cast<Asset>(MeshFromTextQuickly(text, ctx));
+        });
     return true;
 }();
 }  // namespace

@@ -10,6 +10,7 @@
 // or the arrays themselves: "vertices", "triangles", "uv", "normals", "colors" (normals are
 // computed when left out).
 #include <memory>
+#include <string_view>
 
 #include "platform/core/reflect.h"
 
@@ -18,5 +19,11 @@ class Mesh;
 
 // Errors name the member; the mesh is checked (indices in range, arrays of matching length).
 std::shared_ptr<Mesh> MeshFromJson(const Json& doc, LoadContext& ctx);
+// The same from a file's text, with the number lists read straight into the mesh: a JSON document
+// of a mesh holds a node per number and takes about ten times as long to build. Null when the text
+// holds anything this does not read exactly as the JSON path would (a builder, escapes in a key,
+// a repeated member, a list with other than numbers of the right count...): MeshFromJson of the
+// parsed text then gives the mesh or the error.
+std::shared_ptr<Mesh> MeshFromTextQuickly(std::string_view text, LoadContext& ctx);
 
 }  // namespace eng
