@@ -83,7 +83,7 @@ constexpr const char* kMeshShaders[] = {"lit", "unlit", "transparent", "mask", "
 struct Renderer::Impl {
     RendererOptions options;
     gl::ProgramCache programCache;
-    std::map<std::string, Program> meshPrograms;              // compiled so far
+    std::map<std::string, Program> meshPrograms;              // compiled so far, by their code
     std::unordered_map<std::string, Program*> shaderPrograms;  // a material's shader name to what draws it
     Program sprite, background, edgeSmoothing;
     bool backgroundTried = false;  // compiled when a camera first asks for its gradient
@@ -150,8 +150,14 @@ struct Renderer::Impl {
 };
 
 bool Renderer::Impl::CompileMeshProgram(const std::string& name, std::string& error) {
+    const gl::ShaderCode code = gl::MeshShader(name);
+    std::string key = code.vertex + '\0' + code.fragment;
+    if (auto it = meshPrograms.find(key); it != meshPrograms.end()) {
+        shaderPrograms[name] = &it->second;
+        return true;
+    }
     Program p;
-    p.id = programCache.Link(gl::MeshShader(name), error);
+    p.id = programCache.Link(code, error);
     if (!p.id) {
         error = "shader " + name + ": " + error;
         return false;
@@ -160,7 +166,7 @@ bool Renderer::Impl::CompileMeshProgram(const std::string& name, std::string& er
     p.Set("uMainTex", static_cast<int>(kMainUnit));
     p.Set("uMaskTex", static_cast<int>(kMaskUnit));
     p.Set("uMaskedTex", static_cast<int>(kMaskedUnit));
-    shaderPrograms[name] = &(meshPrograms[name] = std::move(p));
+    shaderPrograms[name] = &(meshPrograms[std::move(key)] = std::move(p));
     return true;
 }
 
@@ -180,7 +186,7 @@ bool Renderer::Impl::CompilePrograms(std::string& error) {
 
 Program& Renderer::Impl::ProgramFor(const std::string& shader) {
     if (auto it = shaderPrograms.find(shader); it != shaderPrograms.end()) return *it->second;
-    Program& lit = meshPrograms.at("lit");
+    Program& lit = *shaderPrograms.at("lit");
     shaderPrograms[shader] = &lit;  // unknown names, and one that fails, draw as lit
     const bool known = std::any_of(std::begin(kMeshShaders), std::end(kMeshShaders), [&](const char* n) { return shader == n; });
     std::string error;
@@ -493,6 +499,7 @@ void Renderer::Impl::DrawMesh(const DrawItem& item, const FrameView& view, Progr
     program.Set("uCurlRadius", m.GetFloat("_CurlRadius", 0.03f));
     program.Set("uGlossiness", m.GetFloat("_Glossiness", 0.6f));
     program.Set("uShine", m.GetFloat("_Shine", 1.0f));
+    program.Set("uUnlit", gl::MeshShaderIsUnlit(m.shader) ? 1 : 0);
     ActiveTexture(GL_TEXTURE0 + kMaskUnit);
     BindTexture(GL_TEXTURE_2D, TextureId(m.GetTexture(Material::kMaskTexture).get(), black));
     ActiveTexture(GL_TEXTURE0 + kMaskedUnit);

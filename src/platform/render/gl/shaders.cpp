@@ -59,6 +59,7 @@ uniform vec3 uAmbientSky, uAmbientGround, uRimColor;
 uniform float uRimPower;
 uniform float uGlossiness;
 uniform float uShine;
+uniform bool uUnlit;  // the "unlit" shader: the material's own colour, in the lit program
 out vec4 fragColor;
 
 vec3 Lit(vec3 albedo, vec3 n, vec3 toViewer) {
@@ -77,7 +78,10 @@ void main() {
 #elif defined(MASK_COLOR)
     look = mix(look, uColorB, mask);
 #endif
-#ifdef LIT
+    if (uUnlit) {
+        fragColor = look;
+        return;
+    }
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 toViewer = normalize(uCameraPosition - vWorldPosition);
@@ -104,9 +108,6 @@ void main() {
     float glint = pow(keyFacing, tight) + 0.35 * pow(keyFacing, mix(4.0, 24.0, uGlossiness));
     float edge = pow(1.0 - clamp(dot(n, toViewer), 0.0, 1.0), 4.0);
     color += (uKeyColor * glint + uFillColor * pow(fillFacing, tight) + vec3(edge * 0.25)) * uShine;
-#endif
-#else
-    vec3 color = look.rgb;
 #endif
     fragColor = vec4(color, look.a);
 }
@@ -203,9 +204,10 @@ std::string Header(const std::string& defines) { return "#version 330 core\n" + 
 
 }  // namespace
 
+bool MeshShaderIsUnlit(std::string_view name) { return name == "unlit"; }
+
 ShaderCode MeshShader(const std::string& name) {
     std::string defines;
-    if (name != "unlit") defines += "#define LIT\n";
     if (name == "mask") defines += "#define MASK\n";
     if (name == "maskColor") defines += "#define MASK_COLOR\n";
     if (name == "maskShine") defines += "#define MASK\n#define SHINE\n";

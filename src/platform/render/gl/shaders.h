@@ -1,8 +1,9 @@
 #pragma once
-// GLSL sources of the mesh shaders (one program per material shader name), the blended sprite
+// GLSL sources of the mesh shaders (one program per distinct code), the blended sprite
 // program (particles, sprites, lines, the overlay), the background gradient and the pass that
 // smooths the drawn scene's edges.
 #include <string>
+#include <string_view>
 
 namespace eng::gl {
 
@@ -10,7 +11,11 @@ struct ShaderCode {
     std::string vertex, fragment;
 };
 
-ShaderCode MeshShader(const std::string& name);  // "lit", "unlit", "mask", "curl"...
+// "lit", "unlit", "mask", "curl"... Shaders that differ only in how they are drawn share their
+// code, and so their program: "transparent" is "lit" with blending, "unlit" is "lit" with the
+// uUnlit uniform set (each program is a set of compiled variants on a software driver).
+ShaderCode MeshShader(const std::string& name);
+bool MeshShaderIsUnlit(std::string_view name);
 ShaderCode SpriteShader();
 ShaderCode BackgroundShader();
 ShaderCode EdgeSmoothingShader();
