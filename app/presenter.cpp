@@ -127,23 +127,27 @@ bool Draws(const Options& options) {
 }
 }  // namespace
 
-std::unique_ptr<Presenter> CreatePresenter(const Options& options, std::string& error) {
+std::unique_ptr<eng::DisplayOpening> StartOpeningDisplay(const Options& options) {
     const bool headlessDefaultSize = options.headless && !options.sizeGiven;
-    const int width = headlessDefaultSize ? kHeadlessWidth : options.width;
-    const int height = headlessDefaultSize ? kHeadlessHeight : options.height;
-    if (!Draws(options)) {  // no GL at all
-        eng::screen::SetSize(width, height);
+    eng::DisplayOptions display;
+    display.width = headlessDefaultSize ? kHeadlessWidth : options.width;
+    display.height = headlessDefaultSize ? kHeadlessHeight : options.height;
+    // The scene loads at this size; a window's own drawable size follows once it is shown.
+    eng::screen::SetSize(display.width, display.height);
+    if (!Draws(options)) return nullptr;  // no GL at all
+    display.offscreen = options.headless;
+    display.title = kGameName;
+    display.fullscreen = options.fullscreen;
+    return std::make_unique<eng::DisplayOpening>(std::move(display));
+}
+
+std::unique_ptr<Presenter> CreatePresenter(const Options& options, std::unique_ptr<eng::DisplayOpening> opening,
+                                           std::string& error) {
+    if (!opening) {
         if (options.stats) return std::make_unique<ListOnlyPresenter>();
         return std::make_unique<Presenter>();
     }
-
-    eng::DisplayOptions display;
-    display.offscreen = options.headless;
-    display.title = kGameName;
-    display.width = width;
-    display.height = height;
-    display.fullscreen = options.fullscreen;
-    auto opened = eng::Display::Open(display, error);
+    auto opened = opening->Take(error);
     if (!opened) return nullptr;
     eng::RendererOptions drawing;
     drawing.samples = options.msaa;

@@ -7,6 +7,10 @@
 #include "platform/core/engine.h"
 #include "platform/render/texture.h"
 
+namespace eng {
+class DisplayOpening;
+}
+
 namespace app {
 
 class Presenter {
@@ -27,8 +31,13 @@ public:
     virtual double DriverSeconds() const { return 0; }
 };
 
-// A window, or headless drawing with --render, or nothing (which still builds the draw list for
-// --stats). Null with `error` set on failure.
-std::unique_ptr<Presenter> CreatePresenter(const Options& options, std::string& error);
+// A presenter is made in two steps, so that the scene loads while the window opens. The first
+// sets the screen size the options ask for and starts opening the window (or headless target)
+// with its context, on a thread of the display's own; null when the options draw nothing.
+std::unique_ptr<eng::DisplayOpening> StartOpeningDisplay(const Options& options);
+// The second, with the scene loaded: a window, or headless drawing with --render, or nothing
+// (which still builds the draw list for --stats). Null with `error` set on failure.
+std::unique_ptr<Presenter> CreatePresenter(const Options& options, std::unique_ptr<eng::DisplayOpening> opening,
+                                           std::string& error);
 
 }  // namespace app

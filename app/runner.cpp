@@ -9,6 +9,7 @@
 #include "platform/core/files.h"
 #include "platform/core/log.h"
 #include "platform/core/screen.h"
+#include "platform/render/display.h"
 #include "core/my_data.h"
 #include "platform/services/haptics.h"
 #include "platform/services/social.h"
@@ -97,15 +98,6 @@ int Run(const Options& options) {
             script = std::make_unique<ScriptInput>(ScriptInput::FromFile(options.script));
             engine.AddInputSource(script.get());
         }
-        presenter = CreatePresenter(options, error);
-        if (!presenter) {
-            eng::LogError(error);
-            return kExitBadInput;
-        }
-        if (!options.frameGate.empty() && !(gate = FrameGate::Open(options.frameGate, error))) {
-            eng::LogError(error);
-            return kExitBadInput;
-        }
         if (!options.tourDir.empty())
             tour = std::make_unique<Tour>(options.tourDir, [&presenter](FramePixels& frame) {
                 return presenter->ReadFrame(frame.pixels, frame.width, frame.height);
@@ -114,7 +106,18 @@ int Run(const Options& options) {
             autoplay = std::make_unique<Autoplay>(options.days, tour.get());
             engine.AddInputSource(autoplay.get());
         }
+        // The window opens (mostly the driver's start) while the scene loads.
+        std::unique_ptr<eng::DisplayOpening> opening = StartOpeningDisplay(options);
         engine.LoadSceneNow(options.scene);
+        presenter = CreatePresenter(options, std::move(opening), error);
+        if (!presenter) {
+            eng::LogError(error);
+            return kExitBadInput;
+        }
+        if (!options.frameGate.empty() && !(gate = FrameGate::Open(options.frameGate, error))) {
+            eng::LogError(error);
+            return kExitBadInput;
+        }
 
         // A recording is replayed frame by frame at a fixed step, so the window keeps to one too.
         const bool fixedStep = options.headless || options.dtGiven || !options.record.empty() || gate;

@@ -38,8 +38,11 @@ protected:
         options.width = 270;
         options.height = 480;
         std::string error;
-        display = eng::Display::Open(options, error);
+        // As the game opens it: on a thread of its own, taken here with its context.
+        eng::DisplayOpening opening(options);
+        display = opening.Take(error);
         ASSERT_TRUE(display) << error;
+        EXPECT_FALSE(opening.Take(error)) << "taken once";
         renderer = eng::Renderer::Create({}, error);
         ASSERT_TRUE(renderer) << error;
         eng::screen::SetSize(options.width, options.height);
@@ -54,6 +57,15 @@ protected:
     std::unique_ptr<eng::Display> display;
     std::unique_ptr<eng::Renderer> renderer;
 };
+
+// A display whose opening is given up (a scene that failed to load meanwhile) is closed, and the
+// next one opens as usual.
+TEST(DisplayOpening, AnOpeningNeverTakenClosesItsDisplay) {
+    { eng::DisplayOpening abandoned({.width = 32, .height = 32, .offscreen = true}); }
+    std::string error;
+    eng::DisplayOpening opening({.width = 32, .height = 32, .offscreen = true});
+    EXPECT_TRUE(opening.Take(error)) << error;
+}
 
 TEST_F(Screenshot, TestSceneCentreShowsTheLitColour) {
     LoadRenderTestScene();

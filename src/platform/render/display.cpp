@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <thread>
+
 #include "platform/render/gl/gl_api.h"
 
 namespace eng {
@@ -68,6 +70,42 @@ void Display::DrawableSize(int& width, int& height) const {
 
 void Display::WindowSize(int& width, int& height) const {
     SDL_GetWindowSize(static_cast<SDL_Window*>(window_), &width, &height);
+}
+
+bool Display::MakeCurrent(std::string& error) {
+    if (SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), static_cast<SDL_GLContext>(context_)) == 0) return true;
+    error = std::string("cannot use the OpenGL context: ") + SDL_GetError();
+    return false;
+}
+
+void Display::ReleaseCurrent() { SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), nullptr); }
+
+struct DisplayOpening::Impl {
+    std::unique_ptr<Display> display;
+    std::string error;
+    std::thread opener;
+};
+
+DisplayOpening::DisplayOpening(DisplayOptions options) : impl_(std::make_unique<Impl>()) {
+    impl_->opener = std::thread([impl = impl_.get(), options = std::move(options)] {
+        impl->display = Display::Open(options, impl->error);
+        if (impl->display) impl->display->ReleaseCurrent();
+    });
+}
+
+DisplayOpening::~DisplayOpening() {
+    if (impl_->opener.joinable()) impl_->opener.join();
+}
+
+std::unique_ptr<Display> DisplayOpening::Take(std::string& error) {
+    if (impl_->opener.joinable()) impl_->opener.join();
+    std::unique_ptr<Display> display = std::move(impl_->display);
+    if (!display) {
+        error = impl_->error.empty() ? "the display was taken already" : impl_->error;
+        return nullptr;
+    }
+    if (!display->MakeCurrent(error)) return nullptr;
+    return display;
 }
 
 void Display::Present() {

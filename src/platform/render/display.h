@@ -29,12 +29,34 @@ public:
     // The SDL window, for the program's event handling.
     void* NativeWindow() const { return window_; }
 
+    // The context current on the calling thread (a display opened on another thread), or on none.
+    bool MakeCurrent(std::string& error);
+    void ReleaseCurrent();
+
 private:
     Display() = default;
     void* window_ = nullptr;
     void* context_ = nullptr;
     bool offscreen_ = false;
     int offscreenWidth_ = 0, offscreenHeight_ = 0;
+};
+
+// A display opened on a thread of its own while the caller goes on, loading content: a window's
+// opening is mostly the driver's start, which needs nothing of the caller's. Only SDL and the
+// driver run on that thread; the display is handed over with its context current on the thread
+// that takes it.
+class DisplayOpening {
+public:
+    explicit DisplayOpening(DisplayOptions options);
+    ~DisplayOpening();  // waits for the opening; a display never taken is closed
+    DisplayOpening(const DisplayOpening&) = delete;
+    DisplayOpening& operator=(const DisplayOpening&) = delete;
+    // Waits for the opening: the display, or null with `error` set as by Display::Open.
+    std::unique_ptr<Display> Take(std::string& error);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace eng
