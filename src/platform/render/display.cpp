@@ -2,8 +2,6 @@
 
 #include <SDL2/SDL.h>
 
-#include <thread>
-
 #include "platform/render/gl/gl_api.h"
 
 namespace eng {
@@ -81,24 +79,32 @@ bool Display::MakeCurrent(std::string& error) {
 void Display::ReleaseCurrent() { SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), nullptr); }
 
 struct DisplayOpening::Impl {
+    DisplayOptions options;
     std::unique_ptr<Display> display;
     std::string error;
-    std::thread opener;
+    SDL_Thread* opener = nullptr;  // an SDL thread, so that SDL frees what it keeps per thread
+    void Wait() {
+        if (opener) SDL_WaitThread(opener, nullptr);
+        opener = nullptr;
+    }
 };
 
 DisplayOpening::DisplayOpening(DisplayOptions options) : impl_(std::make_unique<Impl>()) {
-    impl_->opener = std::thread([impl = impl_.get(), options = std::move(options)] {
-        impl->display = Display::Open(options, impl->error);
-        if (impl->display) impl->display->ReleaseCurrent();
-    });
+    impl_->options = std::move(options);
+    const auto open = [](void* data) {
+        Impl& impl = *static_cast<Impl*>(data);
+        impl.display = Display::Open(impl.options, impl.error);
+        if (impl.display) impl.display->ReleaseCurrent();
+        return 0;
+    };
+    impl_->opener = SDL_CreateThread(open, "display", impl_.get());
+    if (!impl_->opener) open(impl_.get());  // no thread to be had: open it here
 }
 
-DisplayOpening::~DisplayOpening() {
-    if (impl_->opener.joinable()) impl_->opener.join();
-}
+DisplayOpening::~DisplayOpening() { impl_->Wait(); }
 
 std::unique_ptr<Display> DisplayOpening::Take(std::string& error) {
-    if (impl_->opener.joinable()) impl_->opener.join();
+    impl_->Wait();
     std::unique_ptr<Display> display = std::move(impl_->display);
     if (!display) {
         error = impl_->error.empty() ? "the display was taken already" : impl_->error;
