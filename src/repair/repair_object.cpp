@@ -160,7 +160,7 @@ void maleShoeOldRO::StartSequence() {
 
 static void HideUpperPanel() {
     if (uiManager* ui = uiManager::Instance.Get())
-        if (eng::GameObject* panel = ui->upPanelObj.Get()) panel->SetActive(false);
+        eng::SetActiveIfSet(ui->upPanelObj, false);
 }
 void SneakerShoeRO::FinishSequence() {
     RepairObject::FinishSequence();
@@ -174,7 +174,7 @@ void maleShoeOldRO::FinishSequence() {
 static uiManager* ShowUpperPanel() {
     uiManager* ui = uiManager::Instance.Get();
     if (ui)
-        if (eng::GameObject* panel = ui->upPanelObj.Get()) panel->SetActive(true);
+        eng::SetActiveIfSet(ui->upPanelObj, true);
     return ui;
 }
 void SneakerShoeRO::ShowSequence() {

@@ -23,7 +23,7 @@ void delayedReveal::Awake() {
 }
 
 void delayedReveal::OnEnable() {
-    if (eng::GameObject* shown = content.Get()) shown->SetActive(false);
+    eng::SetActiveIfSet(content, false);
     Invoke("Reveal", delay);
 }
 

@@ -56,7 +56,7 @@ void winPageUI::PressContinueButton() {
 }
 
 eng::Routine winPageUI::ContinueMoneyDelay(float delayTime) {
-    if (eng::GameObject* effect = particleEffect.Get()) effect->SetActive(true);
+    eng::SetActiveIfSet(particleEffect, true);
     const levelManager& level = *levelManager::Instance;
     level.myCharacter->BecameHappy();
     level.myRepairObject->ActivateBox();

@@ -22,9 +22,6 @@ void tutorUI::Reflect(eng::TypeBuilder<tutorUI>& t) {
 ENG_REGISTER(tutorUI)
 
 namespace {
-void SetActive(const eng::Handle<eng::GameObject>& object, bool active) {
-    if (eng::GameObject* o = object.Get()) o->SetActive(active);
-}
 struct HintLook {
     int infinity;  // 1 on, 0 off, -1 unchanged
     int back;
@@ -48,10 +45,10 @@ HintLook LookOf(tutorUI::tutorType type) {
 void tutorUI::Start() { handPrefab = eng::LoadPrefab("Prefab/handWorldPfb"); }
 
 void tutorUI::ActivateTutor(tutorType myType) {
-    SetActive(containerObject, true);
+    eng::SetActiveIfSet(containerObject, true);
     const HintLook look = LookOf(myType);
-    if (look.infinity >= 0) SetActive(infinityObject, look.infinity == 1);
-    if (look.back >= 0) SetActive(backObject, look.back == 1);
+    if (look.infinity >= 0) eng::SetActiveIfSet(infinityObject, look.infinity == 1);
+    if (look.back >= 0) eng::SetActiveIfSet(backObject, look.back == 1);
     if (look.text) {
         backText_ = look.text;
         if (eng::Text* label = backText.Get()) label->text = backText_;
@@ -65,7 +62,7 @@ void tutorUI::ActivateTutor(tutorType myType) {
 }
 
 void tutorUI::DisactivateTutor() {
-    SetActive(containerObject, false);
+    eng::SetActiveIfSet(containerObject, false);
     tutorIsActive = false;
 }
 

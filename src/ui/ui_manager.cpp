@@ -38,9 +38,6 @@ eng::Handle<T> ComponentOf(const eng::Handle<eng::GameObject>& object) {
     eng::GameObject* o = object.Get();
     return o ? o->GetComponent<T>() : nullptr;
 }
-void SetPanelActive(const eng::Handle<eng::GameObject>& object, bool active) {
-    if (eng::GameObject* o = object.Get()) o->SetActive(active);
-}
 void LightHaptic() {
     if (hapticManager* h = hapticManager::Instance.Get()) h->LightHaptic();
 }
@@ -59,14 +56,14 @@ void uiManager::Awake() {
 }
 
 void uiManager::SetStartValues() {
-    SetPanelActive(startPageObj, true);
+    eng::SetActiveIfSet(startPageObj, true);
     const playerManager& player = *playerManager::Instance;
     if (_startPageUi) _startPageUi->SetValues(player.mainLevel, player.money);
 }
 
 void uiManager::PressStartButton() {
     LightHaptic();
-    SetPanelActive(startPageObj, false);
+    eng::SetActiveIfSet(startPageObj, false);
     DisactivateDialogBox();
     if (_upPageUi) _upPageUi->ActivateIcons();
     OnPressStart.Raise();
@@ -85,7 +82,7 @@ void uiManager::PressRestartButton() {
 void uiManager::ActivateWinPage() {
     playerManager& player = *playerManager::Instance;
     player.SaveValues();
-    SetPanelActive(winPageObj, true);
+    eng::SetActiveIfSet(winPageObj, true);
     if (_winPageUi) _winPageUi->SetValues(player.mainLevel, player.money, levelManager::Instance->curentLevel->moneyAward);
 }
 
@@ -95,17 +92,17 @@ void uiManager::GenerateCircleEffect(const eng::Vec3& pos) {
 }
 
 void uiManager::ActivateColorSelection(const std::vector<eng::Color>& colors) {
-    SetPanelActive(colorSelectionObj, true);
+    eng::SetActiveIfSet(colorSelectionObj, true);
     _colorSelectionUi->SetValues(colors);
     // Once per panel, however often it opens.
     _colorSelectionUi->OnFinishSelectColor.Unsubscribe(this, &uiManager::FinishColorSelection);
     _colorSelectionUi->OnFinishSelectColor.Subscribe(this, &uiManager::FinishColorSelection);
 }
 
-void uiManager::FinishColorSelection(eng::Color) { SetPanelActive(colorSelectionObj, false); }
+void uiManager::FinishColorSelection(eng::Color) { eng::SetActiveIfSet(colorSelectionObj, false); }
 
 void uiManager::ActivateProgressBar() {
-    SetPanelActive(progressBarObj, true);
+    eng::SetActiveIfSet(progressBarObj, true);
     if (_progressBarUi) _progressBarUi->ResetValues();
 }
 
@@ -114,13 +111,13 @@ void uiManager::UpdateProgressBar(float prog) {
 }
 
 void uiManager::DisactivateProgressBar() {
-    SetPanelActive(progressBarObj, false);
+    eng::SetActiveIfSet(progressBarObj, false);
     if (_progressBarUi) _progressBarUi->ResetValues();
 }
 
 void uiManager::ActivateDialogBox(gameplayManager::ROType shoeType) {
-    SetPanelActive(dialogBoxObject, true);
+    eng::SetActiveIfSet(dialogBoxObject, true);
     if (_dialogBoxUi) _dialogBoxUi->GenerateShoeIcon(shoeType);
 }
 
-void uiManager::DisactivateDialogBox() { SetPanelActive(dialogBoxObject, false); }
+void uiManager::DisactivateDialogBox() { eng::SetActiveIfSet(dialogBoxObject, false); }

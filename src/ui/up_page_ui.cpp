@@ -47,7 +47,7 @@ void upPageUI::GenerateIcons(const std::vector<gameplayManager::MaleShoeOld>& se
 }
 
 void upPageUI::ActivateIcons() {
-    if (eng::GameObject* c = container.Get()) c->SetActive(true);
+    eng::SetActiveIfSet(container, true);
 }
 
 void upPageUI::StartMechanicsUI(int seqArrNumb) {

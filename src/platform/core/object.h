@@ -271,6 +271,11 @@ private:
     Scene* scene_ = nullptr;
 };
 
+// Shows or hides an object that content may leave unset: an empty reference is left alone.
+inline void SetActiveIfSet(const Handle<GameObject>& object, bool active) {
+    if (GameObject* o = object.Get()) o->SetActive(active);
+}
+
 inline Transform& Component::transform() const { return owner_->transform(); }
 
 // Editor-wired callback list: (object, method name) pairs set in scene files. Raising it calls

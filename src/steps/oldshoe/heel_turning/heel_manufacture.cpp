@@ -151,7 +151,7 @@ void heelManufacture::PutFreshBlankOnLathe() {
     heel->transform().SetLocalPosition(latheLocalPosition_);
     heel->transform().SetLocalEulerAngles(latheLocalEuler_);
     if (eng::Animation* spin = heel->GetComponent<eng::Animation>()) spin->SetEnabled(true);
-    if (eng::GameObject* marker = heelInsideObj.Get()) marker->SetActive(true);
+    eng::SetActiveIfSet(heelInsideObj, true);
     myCoef = 1;
     WriteHeel();
     PaintMarker(eng::Clamp01(TargetCoef()));
@@ -184,13 +184,13 @@ void heelManufacture::SetState(State s) {
             myCoef = 1;
             // The carriage's size is set on its first active frame only; a second run starts anew.
             if (carriage) carriage->myWidthCoef = 1;
-            if (eng::GameObject* assembly = heelParentObj.Get()) assembly->SetActive(true);
+            eng::SetActiveIfSet(heelParentObj, true);
             if (carriage) carriage->SetState(heelParentM::State::onStart);
             step_feedback::ShowProgressBar();
             step_pattern::ShowHint(tutorUI::tutorType::tap_hold);
             break;
         case State::win:
-            if (eng::GameObject* marker = heelInsideObj.Get()) marker->SetActive(false);
+            eng::SetActiveIfSet(heelInsideObj, false);
             if (eng::GameObject* heel = myWorkHeel.Get())
                 if (const eng::GameObject* camera = step_pattern::CameraObject())
                     eng::tween::Move(*heel, camera->transform().Position() + camera->transform().Forward() * kShowDistance,

@@ -197,7 +197,7 @@ void nailInMSOMechanics::SetState(State s) {
 }
 
 void nailInMSOMechanics::EnterControl() {
-    if (eng::GameObject* place = heelPlaceObj.Get()) place->SetActive(false);
+    eng::SetActiveIfSet(heelPlaceObj, false);
     if (trashTool* target = _trashTool.Get()) target->OnTrashObject.Unsubscribe(this, &nailInMSOMechanics::GetObjOnTrashTrigger);
     const eng::GameObject* tool = PlaceTool();
     _hammerIn = tool ? tool->GetComponent<hammerIn>() : nullptr;

@@ -85,8 +85,8 @@ void nailOutMSOMechanics::SetValues() {
         return;
     }
     myHeel = shoe->heelOldObject;
-    if (eng::GameObject* heel = myHeel.Get()) heel->SetActive(true);
-    if (eng::GameObject* heel = shoe->heelNewObject.Get()) heel->SetActive(false);
+    eng::SetActiveIfSet(myHeel, true);
+    eng::SetActiveIfSet(shoe->heelNewObject, false);
 }
 
 void nailOutMSOMechanics::StartMechanics() {

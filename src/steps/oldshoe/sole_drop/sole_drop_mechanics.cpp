@@ -102,7 +102,7 @@ void soleDropMsoMechanics::PutTableBack() {
     table->SetLayer(tableRest_.layer);
     if (t.ChildCount() > 0) t.Child(0)->gameObject().SetActive(true);
     if (eng::MeshCollider* collider = table->GetComponent<eng::MeshCollider>()) collider->SetEnabled(false);
-    if (eng::GameObject* layer = soleGlueMesh.Get()) layer->SetActive(true);
+    eng::SetActiveIfSet(soleGlueMesh, true);
 }
 
 void soleDropMsoMechanics::StartMoveCamera() {
@@ -111,7 +111,7 @@ void soleDropMsoMechanics::StartMoveCamera() {
         for (const auto* part : {&shoe->heelOldObject, &shoe->heelNewObject, &shoe->soleOldObject, &shoe->soleNewObject})
             if (eng::GameObject* object = part->Get()) object->SetActive(false);
     }
-    if (eng::GameObject* table = mySoleTable.Get()) table->SetActive(true);
+    eng::SetActiveIfSet(mySoleTable, true);
     if (glueMesh* layer = _glueMesh.Get()) layer->SetValues();
     if (eng::Texture* texture = glueCustomTexture.get(); texture && !texturePixels_.empty()) {
         texture->SetPixels8(texturePixels_);
@@ -163,7 +163,7 @@ void soleDropMsoMechanics::SetState(State s) {
         }
         case State::fin:
             step_feedback::MediumHaptic();
-            if (eng::GameObject* layer = soleGlueMesh.Get()) layer->SetActive(false);
+            eng::SetActiveIfSet(soleGlueMesh, false);
             FinishLater();
             break;
         case State::wait:

@@ -53,14 +53,14 @@ void glueMSOMechanics::StartMechanics() {
     PatternStep::StartMechanics();
     // Glue goes on the bare bottom: an old sole still on (no removal before this step) comes off.
     if (const maleShoeOldRO* shoe = myRO.Get())
-        if (eng::GameObject* oldSole = shoe->soleOldObject.Get()) oldSole->SetActive(false);
+        eng::SetActiveIfSet(shoe->soleOldObject, false);
 }
 
 void glueMSOMechanics::SetState(State s) {
     myState = s;
     switch (s) {
         case State::work: {
-            if (eng::GameObject* layer = myGlueObj.Get()) layer->SetActive(true);
+            eng::SetActiveIfSet(myGlueObj, true);
             const eng::Path* path = myGluePath.Get();
             if (!path) break;
             path->gameObject().SetActive(true);
@@ -126,7 +126,7 @@ void glueMSOMechanics::SendNozzleAway() {
 }
 
 void glueMSOMechanics::FinishMechanicFunc() {
-    if (eng::GameObject* layer = myGlueObj.Get()) layer->SetActive(false);
+    eng::SetActiveIfSet(myGlueObj, false);
     SendNozzleAway();
     FinishMechanics();
 }
