@@ -188,6 +188,11 @@ TEST(MeshText, QuickReadingGivesWhatTheJsonPathGivesOrLeavesTheFileToIt) {
         if (quick != "declined") EXPECT_EQ(quick, ThroughJson(c.text)) << c.text;
     }
 
+    // A NUL ends the JSON library's input: text cut short by one is not JSON, whatever comes before.
+    const std::string cutShort("{\"type\": \"Mesh\", \"size\": 2\0\n}", 29);
+    EXPECT_EQ(Quickly(cutShort), "declined");
+    EXPECT_FALSE(ParseJson(cutShort));
+
     // Both read a whole -0 as 0 (a float's sign would show in its JSON).
     EXPECT_EQ(Quickly(R"({"type": "Mesh", "vertices": [[-0, -0.0, 0]]})"),
               R"({"vertices":[[0.0,-0.0,0.0]],"triangles":[],"uv":[],"normals":[[0.0,1.0,0.0]],"colors":[],"subMeshes":[]})");

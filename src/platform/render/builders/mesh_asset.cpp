@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cctype>
 #include <charconv>
 #include <functional>
 #include <map>
@@ -395,9 +396,10 @@ private:
             } else if (c == ']' || c == '}') {
                 if (--depth < 0) return false;
             } else if (depth == 0) {
-                // A bare value: up to the member's end.
-                while (at_ < end_ && *at_ != ',' && *at_ != '}' && *at_ != ' ' && *at_ != '\n' && *at_ != '\r' &&
-                       *at_ != '\t')
+                // A bare value (a number, true, false, null): its letters only, so that what
+                // follows is checked as the member's end.
+                while (at_ < end_ && (std::isalnum(static_cast<unsigned char>(*at_)) || *at_ == '+' || *at_ == '-' ||
+                                      *at_ == '.'))
                     ++at_;
             }
         } while (depth > 0);
