@@ -40,7 +40,8 @@ public:
     }
 
     bool PollEvents(eng::Input& input) override {
-        if (display_->Offscreen()) return true;
+        // SDL turns an interrupt (Ctrl-C, a kill) into a quit request, headless too.
+        if (display_->Offscreen()) return !SDL_QuitRequested();
         const bool keepRunning = input_.Pump(input, display_->NativeWindow());
         UpdateScreenSize();
         return keepRunning;

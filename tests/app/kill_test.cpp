@@ -79,6 +79,53 @@ private:
 
 class KillTest : public testing_support::EngineTest {};
 
+// A headless run that draws has SDL running, which takes an interrupt (Ctrl-C, kill) as a request
+// to quit: the run must end, through its normal end.
+TEST_F(KillTest, AnInterruptedHeadlessRunThatDrawsEnds) {
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        int out[2];
+        ASSERT_EQ(::pipe(out), 0);
+        const std::string dataDir = DataPath("interrupted");
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::dup2(out[1], STDOUT_FILENO);
+            ::dup2(out[1], STDERR_FILENO);
+            ::close(out[0]);
+            ::close(out[1]);
+            ::execl(COBBLER_BINARY, COBBLER_BINARY, "--headless", "--render", "--size", "90x160", "--assets",
+                    COBBLER_SOURCE_ASSETS, "--data-dir", dataDir.c_str(), nullptr);
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        // Running frames: the social service reports in the first ones.
+        std::string output;
+        const Clock::time_point started = Clock::now();
+        while (output.find("social: initialised") == std::string::npos && Clock::now() < started + std::chrono::seconds(60)) {
+            pollfd p{out[0], POLLIN, 0};
+            if (::poll(&p, 1, 1000) <= 0) continue;
+            char buffer[4096];
+            const ssize_t n = ::read(out[0], buffer, sizeof buffer);
+            if (n <= 0) break;
+            output.append(buffer, static_cast<size_t>(n));
+        }
+        EXPECT_NE(output.find("social: initialised"), std::string::npos) << output;
+        ::kill(pid, signal);
+        int status = 0;
+        pid_t ended = 0;
+        const Clock::time_point deadline = Clock::now() + std::chrono::seconds(30);
+        while ((ended = ::waitpid(pid, &status, WNOHANG)) == 0 && Clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (ended == 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+        ::close(out[0]);
+        EXPECT_EQ(ended, pid) << "still running 30 s after the signal";
+        if (ended == pid) EXPECT_TRUE(WIFEXITED(status)) << "ended by the signal, not through its end";
+    }
+}
+
 TEST_F(KillTest, TheSaveSurvivesKillsAtAnyMoment) {
     const char* asked = std::getenv("COBBLER_KILLS");
     const int kills = asked && *asked ? std::atoi(asked) : 24;
