@@ -313,38 +313,32 @@ private:
         return true;
     }
 
-    // A list of up to `most` numbers, at least `least`.
-    bool Numbers(float* out, int least, int most) {
+    // "[", entries separated by commas, "]"; `entry` reads one and says whether it was one.
+    template <class ReadEntry>
+    bool Sequence(ReadEntry entry) {
         if (!Take('[')) return false;
         SkipSpace();
-        int count = 0;
-        if (!Take(']')) {
-            for (;;) {
-                if (count == most || !Coordinate(out[count++])) return false;
-                SkipSpace();
-                if (Take(']')) break;
-                if (!Take(',')) return false;
-                SkipSpace();
-            }
+        if (Take(']')) return true;
+        for (;;) {
+            if (!entry()) return false;
+            SkipSpace();
+            if (Take(']')) return true;
+            if (!Take(',')) return false;
+            SkipSpace();
         }
-        return count >= least;
+    }
+
+    // A list of up to `most` numbers, at least `least`.
+    bool Numbers(float* out, int least, int most) {
+        int count = 0;
+        return Sequence([&] { return count < most && Coordinate(out[count++]); }) && count >= least;
     }
 
     // A list of entries; false past the mesh's ceiling, which the JSON path reports.
     template <class Entry, class ReadEntry>
     bool List(std::vector<Entry>& out, ReadEntry entry) {
         out.clear();
-        if (!Take('[')) return false;
-        SkipSpace();
-        if (Take(']')) return true;
-        for (;;) {
-            if (out.size() == kMaxVertices) return false;
-            if (!entry(out.emplace_back())) return false;
-            SkipSpace();
-            if (Take(']')) return true;
-            if (!Take(',')) return false;
-            SkipSpace();
-        }
+        return Sequence([&] { return out.size() < kMaxVertices && entry(out.emplace_back()); });
     }
 
     template <int N>
@@ -359,12 +353,10 @@ private:
             return true;
         });
     }
+    // Whole, non-negative and within 32 bits, as the JSON path takes them without rounding.
     bool Indices(std::vector<uint32_t>& out) {
         out.clear();
-        if (!Take('[')) return false;
-        SkipSpace();
-        if (Take(']')) return true;
-        for (;;) {
+        return Sequence([&] {
             std::string_view text;
             bool whole = false;
             if (!NumberText(text, whole) || !whole || text.front() == '-') return false;
@@ -372,11 +364,8 @@ private:
             const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), index);
             if (error != std::errc() || end != text.data() + text.size()) return false;
             out.push_back(index);
-            SkipSpace();
-            if (Take(']')) return true;
-            if (!Take(',')) return false;
-            SkipSpace();
-        }
+            return true;
+        });
     }
 
     // Over one value of any kind (checked when it is parsed), not deeper than the JSON path takes
