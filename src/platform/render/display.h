@@ -29,12 +29,12 @@ public:
     // The SDL window, for the program's event handling.
     void* NativeWindow() const { return window_; }
 
-    // The context current on the calling thread (a display opened on another thread), or on none.
+private:
+    friend class DisplayOpening;  // opens on its own thread, hands the context over
+    Display() = default;
+    // The context current on the calling thread, or on none.
     bool MakeCurrent(std::string& error);
     void ReleaseCurrent();
-
-private:
-    Display() = default;
     void* window_ = nullptr;
     void* context_ = nullptr;
     bool offscreen_ = false;
