@@ -30,6 +30,15 @@ int CoarseColourCount(const std::vector<eng::Rgba8>& pixels) {
     return count;
 }
 
+// One unit square facing -z, clockwise seen from the front, towards a camera looking along +z.
+std::shared_ptr<eng::Mesh> UnitQuad() {
+    auto quad = std::make_shared<eng::Mesh>();
+    quad->vertices = {{-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}};
+    quad->normals.assign(4, eng::Vec3(0, 0, -1));
+    quad->triangles = {0, 1, 2, 0, 2, 3};
+    return quad;
+}
+
 class Screenshot : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -119,11 +128,7 @@ TEST_F(Screenshot, OverlayDrawsOverMeshesInEitherWinding) {
 // A mirrored mesh (a left part made from a right one) winds its triangles the other way; it must
 // still show the faces that point out of it, and hide those that point away.
 TEST_F(Screenshot, MirroredMeshShowsItsOutwardFaces) {
-    // One square facing -z, clockwise seen from the front, towards a camera looking along +z.
-    auto quad = std::make_shared<eng::Mesh>();
-    quad->vertices = {{-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}};
-    quad->normals.assign(4, eng::Vec3(0, 0, -1));
-    quad->triangles = {0, 1, 2, 0, 2, 3};
+    const auto quad = UnitQuad();
     auto red = std::make_shared<eng::Material>("unlit");
     red->SetColor(eng::Color(1, 0, 0, 1));
     struct Case {
@@ -154,10 +159,7 @@ TEST_F(Screenshot, MirroredMeshShowsItsOutwardFaces) {
 // Without multisampling the scene's edges are smoothed after drawing, and only they: flat colour
 // keeps its exact value, and the overlay, drawn after the pass, keeps its own hard edges.
 TEST_F(Screenshot, EdgeSmoothingBlendsTheSceneEdgesAndLeavesFlatColourAndTheOverlay) {
-    auto quad = std::make_shared<eng::Mesh>();
-    quad->vertices = {{-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}};
-    quad->normals.assign(4, eng::Vec3(0, 0, -1));
-    quad->triangles = {0, 1, 2, 0, 2, 3};
+    const auto quad = UnitQuad();
     auto white = std::make_shared<eng::Material>("unlit");
     white->SetColor(eng::Color(1, 1, 1, 1));
     // A white square turned 20 degrees on black, in the upper half; a white overlay triangle with a
