@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include "core/my_data.h"
 #include "support/engine_fixture.h"
@@ -23,10 +24,14 @@ namespace kill_test {
 
 using Clock = std::chrono::steady_clock;
 
-// One autoplay, its output read line by line as it comes.
-class Autoplay {
+// One run of the program, its output read line by line as it comes.
+class ProgramRun {
 public:
-    Autoplay(const std::string& dataDir, uint64_t seed) {
+    explicit ProgramRun(std::vector<std::string> args) {
+        args.insert(args.begin(), COBBLER_BINARY);
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
         int out[2];
         if (::pipe(out) != 0) std::abort();
         pid_ = ::fork();
@@ -35,15 +40,15 @@ public:
             ::dup2(out[1], STDERR_FILENO);
             ::close(out[0]);
             ::close(out[1]);
-            const std::string seedText = std::to_string(seed);
-            ::execl(COBBLER_BINARY, COBBLER_BINARY, "--headless", "--autoplay", "--days", "100000", "--assets",
-                    COBBLER_SOURCE_ASSETS, "--data-dir", dataDir.c_str(), "--seed", seedText.c_str(), nullptr);
+            ::execv(COBBLER_BINARY, argv.data());
             ::_exit(127);
         }
         ::close(out[1]);
         fd_ = out[0];
     }
-    ~Autoplay() {
+    ProgramRun(const ProgramRun&) = delete;
+    ProgramRun& operator=(const ProgramRun&) = delete;
+    ~ProgramRun() {
         if (pid_ > 0) Kill();
         if (fd_ >= 0) ::close(fd_);
     }
@@ -70,12 +75,29 @@ public:
         ::waitpid(pid_, nullptr, 0);
         pid_ = -1;
     }
+    // Sends `signal`; the wait status once the program has ended, or nothing if it still runs at
+    // `deadline` (then it is killed).
+    std::optional<int> Interrupt(int signal, Clock::time_point deadline) {
+        ::kill(pid_, signal);
+        int status = 0;
+        pid_t ended = 0;
+        while ((ended = ::waitpid(pid_, &status, WNOHANG)) == 0 && Clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (ended != pid_) return std::nullopt;
+        pid_ = -1;
+        return status;
+    }
 
 private:
     pid_t pid_ = -1;
     int fd_ = -1;
     std::string pending_;
 };
+
+ProgramRun Autoplay(const std::string& dataDir, uint64_t seed) {
+    return ProgramRun({"--headless", "--autoplay", "--days", "100000", "--assets", COBBLER_SOURCE_ASSETS, "--data-dir", dataDir,
+                "--seed", std::to_string(seed)});
+}
 
 class KillTest : public testing_support::EngineTest {};
 
@@ -84,45 +106,20 @@ class KillTest : public testing_support::EngineTest {};
 TEST_F(KillTest, AnInterruptedHeadlessRunThatDrawsEnds) {
     for (const int signal : {SIGINT, SIGTERM}) {
         SCOPED_TRACE(signal);
-        int out[2];
-        ASSERT_EQ(::pipe(out), 0);
-        const std::string dataDir = DataPath("interrupted");
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::dup2(out[1], STDOUT_FILENO);
-            ::dup2(out[1], STDERR_FILENO);
-            ::close(out[0]);
-            ::close(out[1]);
-            ::execl(COBBLER_BINARY, COBBLER_BINARY, "--headless", "--render", "--size", "90x160", "--assets",
-                    COBBLER_SOURCE_ASSETS, "--data-dir", dataDir.c_str(), nullptr);
-            ::_exit(127);
-        }
-        ::close(out[1]);
+        ProgramRun run({"--headless", "--render", "--size", "90x160", "--assets", COBBLER_SOURCE_ASSETS, "--data-dir",
+                 DataPath("interrupted")});
         // Running frames: the social service reports in the first ones.
-        std::string output;
-        const Clock::time_point started = Clock::now();
-        while (output.find("social: initialised") == std::string::npos && Clock::now() < started + std::chrono::seconds(60)) {
-            pollfd p{out[0], POLLIN, 0};
-            if (::poll(&p, 1, 1000) <= 0) continue;
-            char buffer[4096];
-            const ssize_t n = ::read(out[0], buffer, sizeof buffer);
-            if (n <= 0) break;
-            output.append(buffer, static_cast<size_t>(n));
+        const Clock::time_point until = Clock::now() + std::chrono::seconds(60);
+        bool running = false;
+        while (!running) {
+            const std::optional<std::string> line = run.NextLine(until);
+            if (!line) break;
+            running = line->find("social: initialised") != std::string::npos;
         }
-        EXPECT_NE(output.find("social: initialised"), std::string::npos) << output;
-        ::kill(pid, signal);
-        int status = 0;
-        pid_t ended = 0;
-        const Clock::time_point deadline = Clock::now() + std::chrono::seconds(30);
-        while ((ended = ::waitpid(pid, &status, WNOHANG)) == 0 && Clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        if (ended == 0) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, nullptr, 0);
-        }
-        ::close(out[0]);
-        EXPECT_EQ(ended, pid) << "still running 30 s after the signal";
-        if (ended == pid) EXPECT_TRUE(WIFEXITED(status)) << "ended by the signal, not through its end";
+        EXPECT_TRUE(running);
+        const std::optional<int> status = run.Interrupt(signal, Clock::now() + std::chrono::seconds(30));
+        EXPECT_TRUE(status) << "still running 30 s after the signal";
+        if (status) EXPECT_TRUE(WIFEXITED(*status)) << "ended by the signal, not through its end";
     }
 }
 
@@ -136,7 +133,7 @@ TEST_F(KillTest, TheSaveSurvivesKillsAtAnyMoment) {
     myData last;
     int done = 0;
     for (int k = 0; k < kills; ++k, ++done) {
-        Autoplay run(folder, random());
+        ProgramRun run = Autoplay(folder, random());
         int wonDay = 0;
         auto note = [&](const std::string& line) {
             if (line.rfind("DAY ", 0) == 0) wonDay = std::atoi(line.c_str() + 4);
